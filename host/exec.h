@@ -1,0 +1,20 @@
+// Host-side hooks of exec that the other host libraries and tests use.
+#pragma once
+
+#include <exec/types.h>
+
+namespace host {
+
+// Called by Wait when none of the awaited signals is pending: it blocks until input arrives and
+// delivers it (which signals ports). Installed by the presenter once the screen exists.
+using IdleHook = void (*)();
+void SetIdleHook(IdleHook hook);
+
+// Nesting depth of Forbid, 0 when task switching is allowed.
+int ForbidNesting();
+
+// Opens and interfaces currently held, for tests that check everything was given back.
+int OpenLibraryCount(const char *name);
+int InterfaceCount(const char *name);
+
+} // namespace host

@@ -1,0 +1,96 @@
+// What Intuition needs of a gadget implementation (GadTools provides one class per kind):
+// Intuition keeps the windows, routes pointer and key input to the gadget under the pointer or
+// holding the keyboard, and asks gadgets to draw and describe themselves. A gadget with no class
+// (the context gadget) is neither drawn, hit nor listed.
+#pragma once
+
+#include "host/canvas.h"
+
+#include <intuition/intuition.h>
+#include <nlohmann/json_fwd.hpp>
+
+namespace host {
+
+struct PointerEvent {
+    int x = 0; // relative to the gadget's top left corner
+    int y = 0;
+    bool shift = false;
+};
+
+struct KeyPress {
+    enum class Key {
+        Character, // character holds it (Latin-1)
+        Return,
+        Tab,
+        Escape,
+        Backspace,
+        Delete,
+        Left,
+        Right,
+        Up,
+        Down,
+        Home,
+        End,
+        ClearField, // right Amiga + X: empties a text field
+    };
+    Key key = Key::Character;
+    char character = 0;
+    bool shift = false;
+};
+
+enum class KeyResult {
+    Ignored,   // not for this gadget
+    Handled,   // edited; the gadget keeps the keyboard
+    EndEdit,   // editing is over (Return); the gadget gives up the keyboard
+    NextField, // editing is over (Tab); the next gadget that takes keys gets the keyboard
+};
+
+// What a gadget may do to its window while it handles input; valid during the call only.
+class GadgetSite {
+public:
+    virtual struct Window *window() = 0;
+    // Queues an IntuiMessage with IAddress set to the gadget, if the window listens to the class.
+    virtual void Report(ULONG idcmpClass, UWORD code) = 0;
+    // The gadget's look changed: draw it again.
+    virtual void Redraw() = 0;
+
+protected:
+    ~GadgetSite() = default;
+};
+
+class GadgetClass {
+public:
+    virtual ~GadgetClass() = default;
+
+    // Draws the gadget with its label; the canvas origin is the gadget's container (the inner
+    // area of a GIMMEZEROZERO window), clipped to it. Intuition ghosts disabled gadgets itself.
+    virtual void Render(const struct Gadget *gadget, const Canvas &canvas) = 0;
+
+    // A press inside the gadget's box of an enabled gadget; moves and the release follow to
+    // the same gadget until the button goes up.
+    virtual void PointerDown(struct Gadget *, GadgetSite &, const PointerEvent &) {}
+    virtual void PointerMove(struct Gadget *, GadgetSite &, const PointerEvent &) {}
+    virtual void PointerUp(struct Gadget *, GadgetSite &, const PointerEvent &, bool inside) {}
+
+    // Text fields: Intuition gives the keyboard to a gadget that takes keys when it is pressed,
+    // and takes it away when the pointer goes down elsewhere.
+    virtual bool TakesKeys() const { return false; }
+    virtual void GainFocus(struct Gadget *, GadgetSite &) {}
+    virtual void LoseFocus(struct Gadget *, GadgetSite &) {}
+    virtual KeyResult Key(struct Gadget *, GadgetSite &, const KeyPress &) {
+        return KeyResult::Ignored;
+    }
+
+    // The dump's record: "kind", "label" and the kind's state. Intuition adds "id", the box
+    // and "disabled".
+    virtual void Describe(const struct Gadget *gadget, nlohmann::json &out) const = 0;
+};
+
+// Binds an implementation to a gadget (nullptr unbinds); the caller keeps ownership.
+void SetGadgetClass(const struct Gadget *gadget, GadgetClass *implementation);
+GadgetClass *GadgetClassOf(const struct Gadget *gadget);
+
+// Draws a gadget again if it is attached to an open window (GT_SetGadgetAttrs with a window).
+void RefreshGadget(struct Window *window, struct Gadget *gadget);
+
+} // namespace host

@@ -1,0 +1,20 @@
+/* graphics.library: the drawing context of a window or screen. */
+#ifndef GRAPHICS_RASTPORT_H
+#define GRAPHICS_RASTPORT_H
+
+#include <exec/types.h>
+
+struct Layer;  /* the clipping region a RastPort draws into */
+struct BitMap; /* the pixels behind it */
+
+struct RastPort {
+    struct Layer *Layer;
+    struct BitMap *BitMap;
+    UBYTE FgPen; /* pen of lines and fills */
+    UBYTE BgPen;
+    UBYTE DrawMode;
+    WORD cp_x; /* the drawing position */
+    WORD cp_y;
+};
+
+#endif

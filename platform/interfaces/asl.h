@@ -1,0 +1,26 @@
+/* The main interface of asl.library. */
+#ifndef INTERFACES_ASL_H
+#define INTERFACES_ASL_H
+
+#include <exec/libraries.h>
+#include <libraries/asl.h>
+
+struct AslIFace {
+    struct InterfaceData Data;
+
+    APTR (*AllocAslRequest)(ULONG requesterType, const struct TagItem *tags);
+    /* Shows the requester and returns when the user has answered: TRUE for a choice. */
+    BOOL (*AslRequest)(APTR requester, const struct TagItem *tags);
+    void (*FreeAslRequest)(APTR requester);
+
+    template <typename... Args>
+    APTR AllocAslRequestTags(ULONG requesterType, Args... tags) {
+        return AllocAslRequest(requesterType, MakeTags(tags...).get());
+    }
+    template <typename... Args>
+    BOOL AslRequestTags(APTR requester, Args... tags) {
+        return AslRequest(requester, MakeTags(tags...).get());
+    }
+};
+
+#endif

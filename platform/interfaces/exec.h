@@ -1,0 +1,48 @@
+/* The main interface of exec.library. */
+#ifndef INTERFACES_EXEC_H
+#define INTERFACES_EXEC_H
+
+#include <exec/libraries.h>
+#include <exec/lists.h>
+#include <exec/ports.h>
+#include <exec/tasks.h>
+#include <utility/tagitem.h>
+
+struct ExecIFace {
+    struct InterfaceData Data;
+
+    /* Libraries: a base only when the library exists at this version or newer. */
+    struct Library *(*OpenLibrary)(CONST_STRPTR name, ULONG version);
+    void (*CloseLibrary)(struct Library *library);
+    struct Interface *(*GetInterface)(struct Library *library, CONST_STRPTR name, ULONG version,
+                                      const struct TagItem *tags);
+    void (*DropInterface)(struct Interface *iface);
+
+    /* Signals of the running task. */
+    struct Task *(*FindTask)(CONST_STRPTR name);
+    BYTE (*AllocSignal)(BYTE signalNum); /* -1 asks for any free bit; -1 back when none is free */
+    void (*FreeSignal)(BYTE signalNum);
+    void (*Signal)(struct Task *task, ULONG signals);
+    ULONG (*SetSignal)(ULONG newSignals, ULONG signalMask);
+    ULONG (*Wait)(ULONG signalSet); /* sleeps until one of the signals arrives; takes and returns them */
+
+    /* Message ports. */
+    struct MsgPort *(*CreateMsgPort)(void);
+    void (*DeleteMsgPort)(struct MsgPort *port);
+    void (*PutMsg)(struct MsgPort *port, struct Message *message);
+    struct Message *(*GetMsg)(struct MsgPort *port);
+    void (*ReplyMsg)(struct Message *message);
+
+    /* Lists. */
+    void (*NewList)(struct List *list);
+    void (*AddHead)(struct List *list, struct Node *node);
+    void (*AddTail)(struct List *list, struct Node *node);
+    void (*Remove)(struct Node *node);
+    struct Node *(*RemHead)(struct List *list);
+
+    /* Task switching. */
+    void (*Forbid)(void);
+    void (*Permit)(void);
+};
+
+#endif

@@ -1,0 +1,28 @@
+/* The main interface of intuition.library. */
+#ifndef INTERFACES_INTUITION_H
+#define INTERFACES_INTUITION_H
+
+#include <exec/libraries.h>
+#include <intuition/intuition.h>
+
+struct IntuitionIFace {
+    struct InterfaceData Data;
+
+    struct Screen *(*LockPubScreen)(CONST_STRPTR name); /* NULL: the default public screen */
+    void (*UnlockPubScreen)(CONST_STRPTR name, struct Screen *screen);
+    struct Window *(*OpenWindowTagList)(const struct NewWindow *newWindow,
+                                        const struct TagItem *tags);
+    void (*CloseWindow)(struct Window *window);
+    BOOL (*ModifyIDCMP)(struct Window *window, ULONG flags);
+    UWORD (*AddGList)(struct Window *window, struct Gadget *gadget, UWORD position, WORD numGad,
+                      struct Requester *requester);
+    void (*RefreshGList)(struct Gadget *gadgets, struct Window *window,
+                         struct Requester *requester, WORD numGad);
+
+    template <typename... Args>
+    struct Window *OpenWindowTags(const struct NewWindow *newWindow, Args... tags) {
+        return OpenWindowTagList(newWindow, MakeTags(tags...).get());
+    }
+};
+
+#endif

@@ -1,0 +1,167 @@
+/* intuition.library: screens, windows, gadgets and input messages. */
+#ifndef INTUITION_INTUITION_H
+#define INTUITION_INTUITION_H
+
+#include <exec/ports.h>
+#include <graphics/rastport.h>
+#include <utility/tagitem.h>
+
+struct Window;
+struct Requester;
+struct IntuiText;
+struct NewWindow;
+
+struct Gadget {
+    struct Gadget *NextGadget;
+    WORD LeftEdge; /* relative to the window's inner area in a GIMMEZEROZERO window */
+    WORD TopEdge;
+    WORD Width;
+    WORD Height;
+    UWORD Flags;
+    UWORD Activation;
+    UWORD GadgetType;
+    APTR GadgetRender;
+    APTR SelectRender;
+    struct IntuiText *GadgetText;
+    LONG MutualExclude;
+    APTR SpecialInfo;
+    UWORD GadgetID;
+    APTR UserData;
+};
+
+/* Gadget Flags */
+#define GFLG_SELECTED 0x0080
+#define GFLG_DISABLED 0x0100
+
+/* Gadget Activation */
+#define GACT_RELVERIFY 0x0001
+#define GACT_IMMEDIATE 0x0002
+
+struct Screen {
+    struct Screen *NextScreen;
+    struct Window *FirstWindow;
+    WORD LeftEdge;
+    WORD TopEdge;
+    WORD Width;
+    WORD Height;
+    WORD MouseY;
+    WORD MouseX;
+    UWORD Flags;
+    CONST_STRPTR Title;
+    BYTE BarHeight;
+    struct RastPort RastPort;
+};
+
+struct Window {
+    struct Window *NextWindow;
+    WORD LeftEdge;
+    WORD TopEdge;
+    WORD Width;
+    WORD Height;
+    WORD MouseY;
+    WORD MouseX;
+    ULONG Flags;
+    CONST_STRPTR Title;
+    struct Screen *WScreen;
+    struct RastPort *RPort; /* the inner area of a GIMMEZEROZERO window */
+    BYTE BorderLeft;
+    BYTE BorderTop;
+    BYTE BorderRight;
+    BYTE BorderBottom;
+    struct Gadget *FirstGadget;
+    ULONG IDCMPFlags;
+    struct MsgPort *UserPort;   /* where input messages arrive; NULL while IDCMPFlags is 0 */
+    struct MsgPort *WindowPort; /* where replied messages go back */
+    WORD GZZMouseX;
+    WORD GZZMouseY;
+    WORD GZZWidth; /* size of the inner area */
+    WORD GZZHeight;
+    APTR UserData;
+    struct Layer *WLayer;
+};
+
+/* Window Flags */
+#define WFLG_SIZEGADGET 0x00000001UL
+#define WFLG_DRAGBAR 0x00000002UL
+#define WFLG_DEPTHGADGET 0x00000004UL
+#define WFLG_CLOSEGADGET 0x00000008UL
+#define WFLG_SIZEBRIGHT 0x00000010UL
+#define WFLG_SIZEBBOTTOM 0x00000020UL
+#define WFLG_SMART_REFRESH 0x00000000UL
+#define WFLG_SIMPLE_REFRESH 0x00000040UL
+#define WFLG_BACKDROP 0x00000100UL
+#define WFLG_REPORTMOUSE 0x00000200UL
+#define WFLG_GIMMEZEROZERO 0x00000400UL
+#define WFLG_BORDERLESS 0x00000800UL
+#define WFLG_ACTIVATE 0x00001000UL
+#define WFLG_RMBTRAP 0x00010000UL
+
+/* IDCMP classes */
+#define IDCMP_SIZEVERIFY 0x00000001UL
+#define IDCMP_NEWSIZE 0x00000002UL
+#define IDCMP_REFRESHWINDOW 0x00000004UL
+#define IDCMP_MOUSEBUTTONS 0x00000008UL
+#define IDCMP_MOUSEMOVE 0x00000010UL
+#define IDCMP_GADGETDOWN 0x00000020UL
+#define IDCMP_GADGETUP 0x00000040UL
+#define IDCMP_CLOSEWINDOW 0x00000200UL
+#define IDCMP_RAWKEY 0x00000400UL
+#define IDCMP_ACTIVEWINDOW 0x00040000UL
+#define IDCMP_INACTIVEWINDOW 0x00080000UL
+#define IDCMP_VANILLAKEY 0x00200000UL
+#define IDCMP_INTUITICKS 0x00400000UL
+
+/* Codes of IDCMP_MOUSEBUTTONS */
+#define SELECTDOWN 0x68
+#define SELECTUP 0xE8
+#define IECODE_UP_PREFIX 0x80
+
+/* Qualifier bits */
+#define IEQUALIFIER_LSHIFT 0x0001
+#define IEQUALIFIER_RSHIFT 0x0002
+#define IEQUALIFIER_RCOMMAND 0x0080
+
+struct IntuiMessage {
+    struct Message ExecMessage;
+    ULONG Class;
+    UWORD Code;
+    UWORD Qualifier;
+    APTR IAddress;
+    WORD MouseX; /* relative to the window's top left corner */
+    WORD MouseY;
+    ULONG Seconds;
+    ULONG Micros;
+    struct Window *IDCMPWindow;
+    struct IntuiMessage *SpecialLink;
+};
+
+/* Tags of OpenWindowTagList */
+#define WA_Dummy (TAG_USER + 99)
+#define WA_Left (WA_Dummy + 1)
+#define WA_Top (WA_Dummy + 2)
+#define WA_Width (WA_Dummy + 3)
+#define WA_Height (WA_Dummy + 4)
+#define WA_IDCMP (WA_Dummy + 7)
+#define WA_Flags (WA_Dummy + 8)
+#define WA_Title (WA_Dummy + 11)
+#define WA_PubScreen (WA_Dummy + 22)
+
+/* Gadget attributes */
+#define GA_Dummy (TAG_USER + 0x30000)
+#define GA_Disabled (GA_Dummy + 14)
+#define GA_Immediate (GA_Dummy + 21)
+#define GA_RelVerify (GA_Dummy + 22)
+
+#define PGA_Dummy (TAG_USER + 0x31000)
+#define PGA_Freedom (PGA_Dummy + 1)
+
+#define LAYOUTA_Dummy (TAG_USER + 0x38000)
+#define LAYOUTA_Spacing (LAYOUTA_Dummy + 2)
+#define LAYOUTA_Orientation (LAYOUTA_Dummy + 3)
+
+/* Values of PGA_Freedom for GadTools scrollers and sliders */
+#define LORIENT_NONE 0
+#define LORIENT_HORIZ 1
+#define LORIENT_VERT 2
+
+#endif

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares ENV:Brindmark/ and ENVARC:Brindmark/ on the host
+# and starts the settings editor.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+
+root=${AMIGA_HOST_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/amiga-host}
+mkdir -p "$root/ENV/Brindmark" "$root/ENVARC/Brindmark"
+echo "ENV: is $root/ENV, ENVARC: is $root/ENVARC"
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${AMIGA_HOST_INPUT:-}" ]; then
+    echo "No display here: the editor is built but not started."
+    echo "Run it headless with a script of input: AMIGA_HOST_INPUT=script.txt $top/build/editor/brindmark-setup"
+    exit 0
+fi
+exec "$top/build/editor/brindmark-setup"

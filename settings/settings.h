@@ -1,0 +1,49 @@
+/* The settings record of the start bar, its choice labels, and the file that carries it.
+   The editor loads the record at start-up, changes it from its gadgets and writes it back on
+   Save and Use. */
+#ifndef SETTINGS_SETTINGS_H
+#define SETTINGS_SETTINGS_H
+
+#include <cstdint>
+
+struct SettingsRecord {
+    char *logoPath; /* owned heap text, or NULL before the first reading */
+    int32_t openDelay;
+    int32_t closeDelay;
+    int32_t stack;
+    int32_t barSize;     /* index into BarSizeLabels */
+    int32_t time;        /* index into OffOnLabels */
+    int32_t memory;      /* index into MemoryLabels */
+    int32_t showScreens; /* index into OffOnLabels */
+    int32_t showIcons;   /* index into OffOnLabels */
+    int32_t onlyIcons;   /* index into OnlyIconsLabels */
+    int32_t autoClose;   /* index into AutoCloseLabels */
+    int32_t showQuit;    /* index into OffOnLabels */
+};
+
+extern SettingsRecord Settings;
+
+/* Label tables of the choices, each ended by a NULL entry. */
+typedef const char *const ChoiceLabels[];
+extern ChoiceLabels OffOnLabels;
+extern ChoiceLabels BarSizeLabels;
+extern ChoiceLabels MemoryLabels;
+extern ChoiceLabels OnlyIconsLabels;
+extern ChoiceLabels AutoCloseLabels;
+
+/* The index of the label equal to text, ignoring letter case; 0 when none is. */
+int32_t LabelIndex(const char *const *labels, const char *text);
+
+/* Reads the settings file at path into Settings over the start values of a reading. */
+void LoadSettings(const char *path);
+
+/* Destinations of WriteSettings. */
+enum { PersistentSettings = 0, LiveSettings = 1 };
+extern const char *const SettingsDirectories[2];
+extern const char SettingsFileName[];
+
+/* Writes the whole of Settings as the settings file of the destination; 1 when the new file is
+   in place, 0 when the old one was kept. */
+int32_t WriteSettings(int32_t destination);
+
+#endif

@@ -1,0 +1,44 @@
+/* The system libraries the program needs, opened together with their main interfaces. */
+#ifndef TOOLKIT_LIBRARY_SET_H
+#define TOOLKIT_LIBRARY_SET_H
+
+#include <proto/asl.h>
+#include <proto/commodities.h>
+#include <proto/datatypes.h>
+#include <proto/dos.h>
+#include <proto/exec.h>
+#include <proto/gadtools.h>
+#include <proto/graphics.h>
+#include <proto/icon.h>
+#include <proto/intuition.h>
+#include <proto/picasso96api.h>
+
+extern struct Library *IntuitionBase;
+extern struct Library *P96Base;
+extern struct Library *GfxBase;
+extern struct Library *DataTypesBase;
+extern struct Library *DosBase;
+extern struct Library *AslBase;
+extern struct Library *GadToolsBase;
+extern struct Library *IconBase;
+extern struct Library *CxBase;
+
+/* The set's own dos.library interface; the start-up code's IDOS is another one. */
+extern struct DOSIFace *IDos;
+
+/* Addresses of the base and interface variables in set order, each ended by a NULL entry. */
+extern struct Library **const LibraryBaseTable[10];
+extern struct Interface **const LibraryInterfaceTable[10];
+
+/* 1 once a library failed to open; switches on the close trace. */
+extern int32_t LibraryMissing;
+
+int32_t OpenLibrarySet(void);
+void CloseLibrarySet(void);
+
+void OpenLibraries(void);
+int32_t ObtainInterfaces(void);
+void ReleaseInterfaces(void);
+void CloseLibraries(void);
+
+#endif
