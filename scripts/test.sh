@@ -1,8 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, then builds and runs every test: the suite with warnings as errors,
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of
+# the settings reader's fuzzer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 "$top/scripts/install-deps.sh"
+
 "$top/scripts/build.sh" "$top/build" -DBRINDMARK_WERROR=ON
+"$top/scripts/build.sh" "$top/build-sanitize" -DBRINDMARK_WERROR=ON -DBRINDMARK_SANITIZE=ON
+CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DBRINDMARK_FUZZ=ON -DBRINDMARK_WERROR=OFF >/dev/null
+cmake --build "$top/build-fuzz" -j "$jobs" --target settings_reader_fuzz
+
+echo "== fuzzing the settings reader for ${BRINDMARK_FUZZ_SECONDS:-60} s"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp "$top/fuzz/corpus/settings/"* "$corpus/"
+"$top/build-fuzz/fuzz/settings_reader_fuzz" -max_total_time="${BRINDMARK_FUZZ_SECONDS:-60}" \
+    -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+
+echo "== the suite under the sanitizers"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$top/build-sanitize" && ctest --output-on-failure -j "$jobs" </dev/null)
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+echo "== the suite"
 cd "$top/build"
-ctest --output-on-failure -j "$(nproc)" </dev/null
+ctest --output-on-failure -j "$jobs" </dev/null
