@@ -1,4 +1,5 @@
-/* The file and drawer requesters and the probe for a name. */
+/* The file and drawer requesters and the probe for a name. The editor's Logo button asks for a
+   file; the drawer requester and the probe serve the toolkit's other callers. */
 #ifndef TOOLKIT_REQUESTERS_H
 #define TOOLKIT_REQUESTERS_H
 

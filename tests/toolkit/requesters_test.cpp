@@ -1,0 +1,231 @@
+// Tests of toolkit/requesters.cpp against a fake asl.library and a fake dos.library installed
+// into IAsl and IDos: the path join, what the requester is asked, cancelling, a failed
+// allocation, and the probe's use of locks.
+#include "toolkit/library_set.h"
+#include "toolkit/requesters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// What the fake requester answers and what it was asked.
+struct FakeAslState {
+    bool allocFails = false;
+    BOOL answer = TRUE;
+    std::string drawer;
+    std::string file;
+
+    int allocs = 0;
+    int requests = 0;
+    int frees = 0;
+    std::string title;
+    bool drawersOnlySeen = false;
+    uintptr_t drawersOnly = 99;
+    bool initialDrawerSeen = false;
+    const char *initialDrawer = nullptr;
+
+    struct FileRequester requester {};
+    char drawerBuffer[64];
+    char fileBuffer[64];
+};
+FakeAslState Asl;
+
+APTR FakeAllocAslRequest(ULONG type, const struct TagItem *) {
+    EXPECT_EQ(type, static_cast<ULONG>(ASL_FileRequest));
+    ++Asl.allocs;
+    if (Asl.allocFails) {
+        return nullptr;
+    }
+    return &Asl.requester;
+}
+
+BOOL FakeAslRequest(APTR requester, const struct TagItem *tags) {
+    EXPECT_EQ(requester, &Asl.requester);
+    ++Asl.requests;
+    for (const TagItem *tag = tags; tag->ti_Tag != TAG_DONE; ++tag) {
+        switch (tag->ti_Tag) {
+        case ASLFR_TitleText:
+            Asl.title = reinterpret_cast<const char *>(tag->ti_Data);
+            break;
+        case ASLFR_DrawersOnly:
+            Asl.drawersOnlySeen = true;
+            Asl.drawersOnly = tag->ti_Data;
+            break;
+        case ASLFR_InitialDrawer:
+            Asl.initialDrawerSeen = true;
+            Asl.initialDrawer = reinterpret_cast<const char *>(tag->ti_Data);
+            break;
+        default:
+            ADD_FAILURE() << "unexpected tag " << std::hex << tag->ti_Tag;
+        }
+    }
+    snprintf(Asl.drawerBuffer, sizeof Asl.drawerBuffer, "%s", Asl.drawer.c_str());
+    snprintf(Asl.fileBuffer, sizeof Asl.fileBuffer, "%s", Asl.file.c_str());
+    Asl.requester.fr_Drawer = Asl.drawerBuffer;
+    Asl.requester.fr_File = Asl.fileBuffer;
+    return Asl.answer;
+}
+
+// Scribbles over the results, as a freed requester's memory may be reused.
+void FakeFreeAslRequest(APTR requester) {
+    EXPECT_EQ(requester, &Asl.requester);
+    ++Asl.frees;
+    memset(Asl.drawerBuffer, 'X', sizeof Asl.drawerBuffer - 1);
+    memset(Asl.fileBuffer, 'X', sizeof Asl.fileBuffer - 1);
+}
+
+class RequesterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Asl = FakeAslState{};
+        fake_.AllocAslRequest = FakeAllocAslRequest;
+        fake_.AslRequest = FakeAslRequest;
+        fake_.FreeAslRequest = FakeFreeAslRequest;
+        saved_ = IAsl;
+        IAsl = &fake_;
+    }
+    void TearDown() override { IAsl = saved_; }
+
+private:
+    AslIFace fake_{};
+    AslIFace *saved_ = nullptr;
+};
+
+TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
+    struct Row {
+        const char *drawer;
+        const char *file;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"Work:", "logo.jpg", "Work:logo.jpg"},
+        {"Work:Pics", "logo.jpg", "Work:Pics/logo.jpg"},
+        {"", "logo.jpg", "logo.jpg"},
+        {"Work:Pics", "", "Work:Pics/"},
+        {"", "", ""},
+        {"Pics/Sub", "a b.iff", "Pics/Sub/a b.iff"},
+        {"ENV:Brindmark", "BrindmarkSetup.prefs", "ENV:Brindmark/BrindmarkSetup.prefs"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string("drawer \"") + row.drawer + "\", file \"" + row.file + "\"");
+        Asl.drawer = row.drawer;
+        Asl.file = row.file;
+        Asl.frees = 0;
+        char *path = AskFilePath("Pick", nullptr);
+        ASSERT_NE(path, nullptr);
+        EXPECT_STREQ(path, row.expected); // read after the free: never points into the requester
+        EXPECT_EQ(Asl.frees, 1);
+        free(path);
+    }
+}
+
+TEST_F(RequesterTest, FileRequesterIsAskedForFilesWithTitleAndDrawer) {
+    Asl.drawer = "Work:";
+    Asl.file = "a";
+    free(AskFilePath("Change startup path", "Work:Pics"));
+    EXPECT_EQ(Asl.title, "Change startup path");
+    EXPECT_TRUE(Asl.drawersOnlySeen);
+    EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(FALSE));
+    EXPECT_TRUE(Asl.initialDrawerSeen);
+    EXPECT_STREQ(Asl.initialDrawer, "Work:Pics");
+
+    free(AskFilePath("Again", nullptr));
+    EXPECT_TRUE(Asl.initialDrawerSeen);
+    EXPECT_EQ(Asl.initialDrawer, nullptr);
+}
+
+TEST_F(RequesterTest, DrawerPathIsAnUnchangedCopyOfTheDrawer) {
+    const char *drawers[] = {"Work:", "Work:Pics", "", "Pics/"};
+    for (const char *drawer : drawers) {
+        SCOPED_TRACE(drawer);
+        Asl.drawer = drawer;
+        Asl.file = "ignored";
+        char *path = AskDrawerPath("Drawer", "ENV:");
+        ASSERT_NE(path, nullptr);
+        EXPECT_STREQ(path, drawer);
+        free(path);
+        EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(TRUE));
+        EXPECT_STREQ(Asl.initialDrawer, "ENV:");
+    }
+    EXPECT_EQ(Asl.frees, Asl.allocs);
+}
+
+TEST_F(RequesterTest, CancelGivesNullAndFreesTheRequester) {
+    Asl.answer = FALSE;
+    Asl.drawer = "Work:";
+    Asl.file = "logo.jpg";
+    EXPECT_EQ(AskFilePath("Pick", nullptr), nullptr);
+    EXPECT_EQ(AskDrawerPath("Pick", nullptr), nullptr);
+    EXPECT_EQ(Asl.requests, 2);
+    EXPECT_EQ(Asl.frees, 2);
+}
+
+TEST_F(RequesterTest, FailedAllocationShowsNothing) {
+    Asl.allocFails = true;
+    EXPECT_EQ(AskFilePath("Pick", nullptr), nullptr);
+    EXPECT_EQ(AskDrawerPath("Pick", nullptr), nullptr);
+    EXPECT_EQ(Asl.allocs, 2);
+    EXPECT_EQ(Asl.requests, 0);
+    EXPECT_EQ(Asl.frees, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A dos.library that knows a drawer and a file and counts the locks it gives out.
+struct FakeDosState {
+    int held = 0;
+    int unlocks = 0;
+    LONG lastMode = 0;
+};
+FakeDosState Dos;
+
+BPTR FakeLock(CONST_STRPTR name, LONG mode) {
+    Dos.lastMode = mode;
+    if (strcmp(name, "Work:Pics") == 0 || strcmp(name, "Work:Pics/logo.jpg") == 0) {
+        ++Dos.held;
+        return 0x40;
+    }
+    return ZERO;
+}
+
+void FakeUnLock(BPTR lock) {
+    EXPECT_EQ(lock, 0x40);
+    --Dos.held;
+    ++Dos.unlocks;
+}
+
+TEST(PathExistsTest, LocksForReadingAndNeverKeepsTheLock) {
+    DOSIFace fake{};
+    fake.Lock = FakeLock;
+    fake.UnLock = FakeUnLock;
+    DOSIFace *saved = IDos;
+    IDos = &fake;
+
+    struct Row {
+        const char *name;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"Work:Pics", 1},
+        {"Work:Pics/logo.jpg", 1},
+        {"Work:Pics/missing", 0},
+        {"", 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Dos = FakeDosState{};
+        EXPECT_EQ(PathExists(row.name), row.expected);
+        EXPECT_EQ(Dos.lastMode, ACCESS_READ);
+        EXPECT_EQ(Dos.held, 0);
+        EXPECT_EQ(Dos.unlocks, row.expected);
+    }
+    IDos = saved;
+}
+
+} // namespace
