@@ -1,1 +1,48 @@
-// (to be written)
+/* The settings record with its start values and the label tables of its choices. The editor's
+   cycle gadgets show these labels; the reader and the writer turn them into indexes and back. */
+#include "settings/settings.h"
+
+#include <cstddef>
+
+SettingsRecord Settings = {
+    nullptr, /* logoPath: none until the first reading */
+    0,       /* openDelay */
+    0,       /* closeDelay */
+    30000,   /* stack */
+    0,       /* barSize: "Large" */
+    1,       /* time: "On" */
+    1,       /* memory: "Classic" */
+    1,       /* showScreens: "On" */
+    0,       /* showIcons: "Off" */
+    1,       /* onlyIcons: "Only Icons" */
+    1,       /* autoClose: "When you select" */
+    1,       /* showQuit: "On" */
+};
+
+ChoiceLabels OffOnLabels = {"Off", "On", nullptr};
+ChoiceLabels BarSizeLabels = {"Large", "Small", nullptr};
+ChoiceLabels MemoryLabels = {"Off", "Classic", "RGB", nullptr};
+ChoiceLabels OnlyIconsLabels = {"All files", "Only Icons", nullptr};
+ChoiceLabels AutoCloseLabels = {"Never", "When you select", nullptr};
+
+/* Only A to Z fold, whatever the locale: the start bar compares its keys and labels this way. */
+static char FoldLetter(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int32_t EqualIgnoringCase(const char *a, const char *b) {
+    size_t i = 0;
+    while (a[i] != '\0' && FoldLetter(a[i]) == FoldLetter(b[i])) {
+        ++i;
+    }
+    return a[i] == '\0' && b[i] == '\0';
+}
+
+int32_t LabelIndex(const char *const *labels, const char *text) {
+    for (int32_t i = 0; labels[i] != nullptr; ++i) {
+        if (EqualIgnoringCase(labels[i], text)) {
+            return i;
+        }
+    }
+    return 0;
+}

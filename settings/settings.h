@@ -31,6 +31,9 @@ extern ChoiceLabels MemoryLabels;
 extern ChoiceLabels OnlyIconsLabels;
 extern ChoiceLabels AutoCloseLabels;
 
+/* 1 when the texts are equal once the letters A to Z are taken as a to z, else 0. */
+int32_t EqualIgnoringCase(const char *a, const char *b);
+
 /* The index of the label equal to text, ignoring letter case; 0 when none is. */
 int32_t LabelIndex(const char *const *labels, const char *text);
 

@@ -1,1 +1,115 @@
-// (to be written)
+/* Writes the whole of Settings as a new settings file, into ENVARC: (the copy that survives a
+   restart) or ENV: (the copy in use now). The editor's Save writes both, its Use the live copy;
+   the editor pauses a tick before each call. */
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char *const SettingsDirectories[2] = {"ENVARC:Brindmark/", "ENV:Brindmark/"};
+const char SettingsFileName[] = "BrindmarkSetup.prefs";
+
+/* The new file is made under this name beside the old one and renamed over it once complete. */
+static const char NewFileSuffix[] = ".new";
+
+enum LineValue { NoValue, LogoValue, LabelValue, NumberValue };
+
+struct SettingsLine {
+    const char *format;
+    LineValue value;
+    const char *const *labels;
+    const int32_t *field;
+    bool onlyWithLogo;
+};
+
+/* The lines of the file, in their order.
+   {format, value, labels, field, only when a logo path is set} */
+static const SettingsLine SettingsLines[] = {
+    {"Time=%s\n", LabelValue, OffOnLabels, &Settings.time, false},
+    {"Bar size=%s\n", LabelValue, BarSizeLabels, &Settings.barSize, false},
+    {"Memory=%s\n", LabelValue, MemoryLabels, &Settings.memory, false},
+    {"Show screens=%s\n", LabelValue, OffOnLabels, &Settings.showScreens, false},
+    {";------------------------------------------\n", NoValue, nullptr, nullptr, true},
+    {"Logo=%.*s\n", LogoValue, nullptr, nullptr, true},
+    {";------------------------------------------\n", NoValue, nullptr, nullptr, false},
+    {"Show Icons=%s\n", LabelValue, OffOnLabels, &Settings.showIcons, false},
+    {"Only Icons=%s\n", LabelValue, OnlyIconsLabels, &Settings.onlyIcons, false},
+    {"Auto Close=%s\n", LabelValue, AutoCloseLabels, &Settings.autoClose, false},
+    {"Show Quit=%s\n", LabelValue, OffOnLabels, &Settings.showQuit, false},
+    {"Open Delay=%i\n", NumberValue, nullptr, &Settings.openDelay, false},
+    {"Close Delay=%i\n", NumberValue, nullptr, &Settings.closeDelay, false},
+    {";------------------------------------------\n", NoValue, nullptr, nullptr, false},
+    {"Stack=%i\n", NumberValue, nullptr, &Settings.stack, false},
+    {nullptr, NoValue, nullptr, nullptr, false},
+};
+
+static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
+    switch (line->value) {
+    case NoValue:
+        return fputs(line->format, file);
+    case LogoValue: {
+        /* A line break in the path would start a line of its own that the reader takes for a
+           key, so the path is written only up to its first newline. A carriage return stays:
+           it adds no line, and a file with CR LF line ends carries one there anyway. */
+        int length = static_cast<int>(strcspn(Settings.logoPath, "\n"));
+        return fprintf(file, line->format, length, Settings.logoPath);
+    }
+    case LabelValue:
+        return fprintf(file, line->format, line->labels[*line->field]);
+    case NumberValue:
+        return fprintf(file, line->format, static_cast<int>(*line->field));
+    }
+    return EOF;
+}
+
+/* 1 when every line reached the file and the file closed cleanly; the file is closed either way. */
+static int32_t WriteSettingsFile(FILE *file) {
+    int32_t written = 1;
+    for (const SettingsLine *line = SettingsLines; line->format != nullptr && written; ++line) {
+        if (line->onlyWithLogo && Settings.logoPath == nullptr) {
+            continue;
+        }
+        written = WriteSettingsLine(file, line) >= 0;
+    }
+    if (ferror(file)) {
+        written = 0;
+    }
+    /* A full volume often shows only here, when the last buffered lines go out. */
+    if (fclose(file) != 0) {
+        written = 0;
+    }
+    return written;
+}
+
+int32_t WriteSettings(int32_t destination) {
+    const char *directory = SettingsDirectories[destination];
+    size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
+    char *path = static_cast<char *>(malloc(pathSize));
+    char *newPath = static_cast<char *>(malloc(pathSize + strlen(NewFileSuffix)));
+    if (path == nullptr || newPath == nullptr) {
+        printf("Could not write %s%s\n", directory, SettingsFileName);
+        free(path);
+        free(newPath);
+        return 0;
+    }
+    snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
+    snprintf(newPath, pathSize + strlen(NewFileSuffix), "%s%s", path, NewFileSuffix);
+
+    /* The old file is replaced only by a complete new one: whatever fails on the way, the old
+       one stays and the half-written one goes. */
+    int32_t saved = 0;
+    FILE *file = fopen(newPath, "w");
+    if (file != nullptr) {
+        saved = WriteSettingsFile(file) && rename(newPath, path) == 0;
+        if (!saved) {
+            remove(newPath);
+        }
+    }
+    if (!saved) {
+        printf("Could not write %s\n", path);
+    }
+    free(newPath);
+    free(path);
+    return saved;
+}
