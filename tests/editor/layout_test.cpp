@@ -1,0 +1,237 @@
+// The editor window's gadget table: boxes for several inner sizes, what each gadget is given,
+// the delay labels' index and the three disabled gadgets.
+#include "editor/editor.h"
+#include "settings/settings.h"
+#include "tests/editor/fake_gadtools.h"
+#include "toolkit/gadgets.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <map>
+
+namespace {
+
+struct Box {
+    int left, top, width;
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Settings;
+        fake_gadtools::Install();
+        ClearGadgetLists();
+        LockedScreen = &screen_;
+        ASSERT_EQ(BuildDelayLabels(), 1);
+    }
+    void TearDown() override {
+        ClearGadgetLists();
+        LockedScreen = nullptr;
+        FreeDelayLabels();
+        fake_gadtools::Uninstall();
+        Settings = saved_;
+    }
+    void Build(WORD width, WORD height) {
+        window_.GZZWidth = width;
+        window_.GZZHeight = height;
+        BuildEditorGadgets(&window_);
+    }
+
+    Screen screen_{};
+    Window window_{};
+    SettingsRecord saved_{};
+};
+
+// Boxes by ID for inner sizes whose rows and middles are worked out by hand.
+TEST_F(LayoutTest, PlacesEveryGadgetByTheInnerSize) {
+    struct Case {
+        WORD width, height;
+        std::map<UWORD, Box> boxes;
+    };
+    const Case cases[] = {
+        {300,
+         280,
+         {{2, {60, 20, 90}},
+          {1, {60, 40, 90}},
+          {12, {60, 60, 90}},
+          {14, {60, 80, 55}},
+          {11, {60, 100, 90}},
+          {4, {235, 20, 55}},
+          {5, {235, 40, 55}},
+          {6, {235, 60, 55}},
+          {13, {235, 80, 55}},
+          {7, {120, 120, 170}},
+          {8, {120, 140, 170}},
+          {9, {210, 180, 80}},
+          {10, {10, 180, 200}},
+          {201, {10, 240, 90}},
+          {202, {105, 240, 90}},
+          {203, {200, 240, 90}}}},
+        // Rows multiply before they divide: row 12 is 247 here, not (289 / 14) * 12 = 240.
+        {308,
+         289,
+         {{2, {64, 20, 90}},
+          {1, {64, 41, 90}},
+          {12, {64, 61, 90}},
+          {14, {64, 82, 55}},
+          {11, {64, 103, 90}},
+          {4, {243, 20, 55}},
+          {7, {124, 123, 174}},
+          {8, {124, 144, 174}},
+          {9, {218, 185, 80}},
+          {10, {10, 185, 208}},
+          {201, {10, 247, 90}},
+          {202, {109, 247, 90}},
+          {203, {208, 247, 90}}}},
+        // An odd width: the middle is 150, the wide gadgets end one pixel short of W - 10.
+        {301,
+         280,
+         {{2, {60, 20, 90}},
+          {4, {236, 20, 55}},
+          {7, {120, 120, 170}},
+          {9, {211, 180, 80}},
+          {10, {10, 180, 201}},
+          {202, {105, 240, 90}},
+          {203, {201, 240, 90}}}},
+        // Negative sizes divide toward zero: the middle of -3 is -1, row 1 of -15 is -1.
+        {-3,
+         -15,
+         {{2, {-91, -1, 90}}, {7, {-31, -6, 19}}, {10, {10, -9, -103}}, {201, {10, -12, 90}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "W=" << c.width << " H=" << c.height);
+        fake_gadtools::Install();
+        ClearGadgetLists();
+        Build(c.width, c.height);
+        ASSERT_EQ(fake_gadtools::Creations().size(), 16u);
+        for (const auto &[id, box] : c.boxes) {
+            const fake_gadtools::Creation *made = fake_gadtools::CreationOf(id);
+            ASSERT_NE(made, nullptr) << "ID " << id;
+            EXPECT_EQ(made->spec.ng_LeftEdge, box.left) << "ID " << id;
+            EXPECT_EQ(made->spec.ng_TopEdge, box.top) << "ID " << id;
+            EXPECT_EQ(made->spec.ng_Width, box.width) << "ID " << id;
+            EXPECT_EQ(made->spec.ng_Height, 20) << "ID " << id;
+        }
+    }
+}
+
+// The order of creation is the order of the gadgets in the list and of Tab between fields.
+TEST_F(LayoutTest, CreatesEachGadgetWithItsKindLabelAndContents) {
+    Settings.barSize = 1;
+    Settings.time = 1;
+    Settings.memory = 2;
+    Settings.showScreens = 0;
+    Settings.stack = 4096;
+    Settings.openDelay = 25;
+    Settings.closeDelay = 0;
+    Settings.showIcons = 1;
+    Settings.showQuit = 0;
+    Settings.onlyIcons = 0;
+    Settings.autoClose = 0;
+    char path[] = "Work:Pics/logo.png";
+    Settings.logoPath = path;
+    Build(300, 280);
+
+    struct Row {
+        UWORD id;
+        ULONG kind;
+        const char *label;
+        const char *const *labels; // cycle gadgets
+        uintptr_t active;          // cycle: active index; integer: number
+    };
+    const Row rows[] = {
+        {2, CYCLE_KIND, "Bar size", BarSizeLabels, 1},
+        {1, CYCLE_KIND, "Time", OffOnLabels, 1},
+        {12, CYCLE_KIND, "Memory", MemoryLabels, 2},
+        {14, CYCLE_KIND, "Screens", OffOnLabels, 0},
+        {11, INTEGER_KIND, "Stack", nullptr, 4096},
+        {4, CYCLE_KIND, "Open delay", DelayLabels, 5},
+        {5, CYCLE_KIND, "Close delay", DelayLabels, 0},
+        {6, CYCLE_KIND, "Show icons", OffOnLabels, 1},
+        {13, CYCLE_KIND, "Show Quit", OffOnLabels, 0},
+        {7, CYCLE_KIND, "Show", OnlyIconsLabels, 0},
+        {8, CYCLE_KIND, "Close menu", AutoCloseLabels, 0},
+        {9, BUTTON_KIND, "Logo", nullptr, 0},
+        {10, STRING_KIND, "", nullptr, 0},
+        {201, BUTTON_KIND, "Save", nullptr, 0},
+        {202, BUTTON_KIND, "Use", nullptr, 0},
+        {203, BUTTON_KIND, "Cancell", nullptr, 0},
+    };
+    const auto &made = fake_gadtools::Creations();
+    ASSERT_EQ(made.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(testing::Message() << "gadget " << i + 1 << ", ID " << row.id);
+        EXPECT_EQ(made[i].spec.ng_GadgetID, row.id);
+        EXPECT_EQ(made[i].kind, row.kind);
+        ASSERT_NE(made[i].spec.ng_GadgetText, nullptr);
+        EXPECT_STREQ(made[i].spec.ng_GadgetText, row.label);
+        if (row.kind == CYCLE_KIND) {
+            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Labels), (uintptr_t)row.labels);
+            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Active), row.active);
+        } else if (row.kind == INTEGER_KIND) {
+            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTIN_Number), row.active);
+        } else if (row.kind == STRING_KIND) {
+            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTST_MaxChars), 200u);
+            EXPECT_STREQ((const char *)fake_gadtools::TagData(made[i].tags, GTST_String), path);
+        }
+    }
+    Settings.logoPath = nullptr;
+}
+
+TEST(DelayIndexTest, ShowsTheNearestLabelForEveryStoredDelay) {
+    struct Row {
+        int32_t delay;
+        int32_t index;
+    } const rows[] = {
+        {0, 0},   {4, 0},     {5, 1},  {7, 1},  {25, 5},  {49, 9},         {50, 10},       {54, 10},
+        {55, 10}, {1000, 10}, {-1, 0}, {-7, 0}, {-50, 0}, {INT32_MAX, 10}, {INT32_MIN, 0},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(DelayIndex(row.delay), row.index) << "delay " << row.delay;
+    }
+}
+
+TEST_F(LayoutTest, ADelayOutsideTheLabelsStartsOnTheNearestOne) {
+    Settings.openDelay = 54;
+    Settings.closeDelay = -20;
+    Build(300, 280);
+    EXPECT_EQ(fake_gadtools::TagData(fake_gadtools::CreationOf(4)->tags, GTCY_Active), 10u);
+    EXPECT_EQ(fake_gadtools::TagData(fake_gadtools::CreationOf(5)->tags, GTCY_Active), 0u);
+    EXPECT_EQ(Settings.openDelay, 54);
+    EXPECT_EQ(Settings.closeDelay, -20);
+}
+
+// Only the two delays and "Show" are disabled, after the last gadget and before any window
+// holds the list.
+TEST_F(LayoutTest, DisablesTheDelaysAndShowWithoutAWindow) {
+    Build(300, 280);
+    const auto &changes = fake_gadtools::AttrsChanges();
+    ASSERT_EQ(changes.size(), 3u);
+    const UWORD ids[] = {4, 5, 7};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "ID " << ids[i]);
+        ASSERT_NE(changes[i].gadget, nullptr);
+        EXPECT_EQ(changes[i].gadget, fake_gadtools::CreationOf(ids[i])->gadget);
+        EXPECT_EQ(changes[i].window, nullptr);
+        ASSERT_EQ(changes[i].tags.size(), 1u);
+        EXPECT_EQ(changes[i].tags[0].ti_Tag, (Tag)GA_Disabled);
+        EXPECT_EQ(changes[i].tags[0].ti_Data, 1u);
+    }
+}
+
+// After the fifth creation fails the list holds the first four only; the disabling finds
+// none of its three and leaves them be.
+TEST_F(LayoutTest, AFailedCreationLeavesNothingToDisable) {
+    fake_gadtools::Install(5);
+    ClearGadgetLists();
+    Build(300, 280);
+    EXPECT_EQ(GadgetListTable.last[EditorGadgetList], nullptr);
+    EXPECT_EQ(FindGadget(EditorGadgetList, 14), fake_gadtools::CreationOf(14)->gadget);
+    EXPECT_EQ(FindGadget(EditorGadgetList, 4), nullptr);
+    EXPECT_TRUE(fake_gadtools::AttrsChanges().empty());
+}
+
+} // namespace
