@@ -1,1 +1,60 @@
-// (to be written)
+// The host's time. Delay and the presenters' time stamps come here; the headless presenter
+// switches to the virtual clock so that scripted runs neither sleep nor depend on the machine.
+#include "host/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace host {
+namespace {
+
+constexpr uint64_t MicrosPerTick = 1000000 / 50;
+
+struct ClockState {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::atomic<bool> virtualOn{false};
+    std::atomic<uint64_t> virtualMicros{0};
+};
+
+ClockState &Clock() {
+    static ClockState clock;
+    return clock;
+}
+
+uint64_t RealMicros() {
+    auto elapsed = std::chrono::steady_clock::now() - Clock().start;
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+} // namespace
+
+// The virtual clock starts from the real time already spent, so time stamps never go back.
+void SetVirtualClock(bool on) {
+    ClockState &clock = Clock();
+    if (on && !clock.virtualOn) {
+        clock.virtualMicros = RealMicros();
+    }
+    clock.virtualOn = on;
+}
+
+bool VirtualClock() {
+    return Clock().virtualOn;
+}
+
+void SleepTicks(uint32_t ticks) {
+    ClockState &clock = Clock();
+    if (clock.virtualOn) {
+        clock.virtualMicros += ticks * MicrosPerTick;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(ticks * MicrosPerTick));
+}
+
+uint64_t ElapsedMicros() {
+    ClockState &clock = Clock();
+    return clock.virtualOn ? clock.virtualMicros.load() : RealMicros();
+}
+
+} // namespace host

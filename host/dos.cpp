@@ -1,1 +1,86 @@
-// (to be written)
+// dos.library on the host: locks on the files and drawers of the volume mapping, the tick
+// pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
+#include "host/clock.h"
+#include "host/exec.h"
+#include "host/libraries.h"
+#include "host/paths.h"
+
+#include <interfaces/dos.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace host {
+namespace {
+
+// A lock stands for an existing file or drawer; BPTR is the address of one of these.
+struct FileLock {
+    std::filesystem::path path;
+    LONG accessMode;
+};
+
+// Never destroyed, so an UnLock at exit still finds it.
+std::set<FileLock *> &Locks() {
+    static std::set<FileLock *> &locks = *new std::set<FileLock *>;
+    return locks;
+}
+
+BPTR Lock(CONST_STRPTR name, LONG accessMode) {
+    if (name == nullptr) {
+        return ZERO;
+    }
+    std::optional<std::filesystem::path> path = ResolvePath(name);
+    std::error_code error;
+    if (!path || !std::filesystem::exists(*path, error)) {
+        return ZERO;
+    }
+    auto *lock = new FileLock{*path, accessMode};
+    Locks().insert(lock);
+    return reinterpret_cast<BPTR>(lock);
+}
+
+void UnLock(BPTR lock) {
+    if (lock == ZERO) {
+        return;
+    }
+    auto *fileLock = reinterpret_cast<FileLock *>(lock);
+    if (Locks().erase(fileLock) == 0) {
+        HOST_PROGRAMMER_ERROR("UnLock of a lock that is not held");
+    }
+    delete fileLock;
+}
+
+void Delay(ULONG ticks) {
+    SleepTicks(ticks);
+}
+
+// Through the C library's stdout stream, so that it keeps its place among printf's output.
+LONG Printf(CONST_STRPTR format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    int written = std::vprintf(format, arguments);
+    va_end(arguments);
+    return written;
+}
+
+} // namespace
+
+struct Interface *DosMainInterface() {
+    static DOSIFace iface = {
+        .Data = {},
+        .Lock = Lock,
+        .UnLock = UnLock,
+        .Delay = Delay,
+        .Printf = Printf,
+    };
+    return reinterpret_cast<Interface *>(&iface);
+}
+
+int LockCount() {
+    return static_cast<int>(Locks().size());
+}
+
+} // namespace host

@@ -1,1 +1,436 @@
-// (to be written)
+// exec.library on the host: the library registry with its open and interface counts, the one
+// task's signals, message ports, lists and Forbid/Permit. Everything the program asks of exec
+// comes here through IExec; the presenters reach Wait through the idle hook.
+#include "host/exec.h"
+
+#include "host/libraries.h"
+
+#include <interfaces/exec.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+void ProgrammerError(const char *file, int line, const char *message) {
+    std::fprintf(stderr, "%s:%d: %s\n", file, line, message);
+    std::abort();
+}
+
+namespace {
+
+// ---- The library registry
+
+// One library of HostLibraries with the base exec hands out for it.
+struct LibraryState {
+    const HostLibrary *row;
+    Library base;
+};
+
+// Built on first use and never destroyed, so opens and closes made by other static objects'
+// constructors or destructors, or at exit, still find it.
+std::vector<LibraryState> &Libraries() {
+    static std::vector<LibraryState> &libraries = *[] {
+        auto *states = new std::vector<LibraryState>;
+        for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
+            states->push_back({row, {}});
+        }
+        for (LibraryState &state : *states) {
+            state.base.lib_Node.ln_Type = NT_LIBRARY;
+            state.base.lib_Node.ln_Name = const_cast<char *>(state.row->name);
+            state.base.lib_Version = state.row->version;
+        }
+        return states;
+    }();
+    return libraries;
+}
+
+LibraryState *FindLibrary(std::string_view name) {
+    for (LibraryState &state : Libraries()) {
+        if (name == state.row->name) {
+            return &state;
+        }
+    }
+    return nullptr;
+}
+
+LibraryState *StateOfBase(const Library *base) {
+    for (LibraryState &state : Libraries()) {
+        if (&state.base == base) {
+            return &state;
+        }
+    }
+    HOST_PROGRAMMER_ERROR("a library base that exec never handed out");
+}
+
+// What AMIGA_HOST_LIBRARIES says of one library: name=VERSION, name=missing, name=nointerface.
+struct LibraryOverride {
+    bool missing = false;
+    bool noInterface = false;
+    std::optional<UWORD> version;
+};
+
+// Read at every call, so a test may change the registry between runs.
+LibraryOverride OverrideFor(std::string_view name) {
+    LibraryOverride result;
+    const char *env = std::getenv("AMIGA_HOST_LIBRARIES");
+    std::string_view list = env != nullptr ? env : "";
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (item.empty()) {
+            continue;
+        }
+        size_t equals = item.find('=');
+        std::string_view itemName = item.substr(0, equals);
+        if (equals == std::string_view::npos || FindLibrary(itemName) == nullptr) {
+            HOST_PROGRAMMER_ERROR("AMIGA_HOST_LIBRARIES: each entry is a known library's "
+                                  "name=VERSION, name=missing or name=nointerface");
+        }
+        if (itemName != name) {
+            continue;
+        }
+        std::string value(item.substr(equals + 1));
+        if (value == "missing") {
+            result.missing = true;
+        } else if (value == "nointerface") {
+            result.noInterface = true;
+        } else {
+            char *end = nullptr;
+            errno = 0;
+            unsigned long version = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || errno != 0 || version > 0xffff) {
+                HOST_PROGRAMMER_ERROR("AMIGA_HOST_LIBRARIES: a version is a number up to 65535");
+            }
+            result.version = static_cast<UWORD>(version);
+        }
+    }
+    return result;
+}
+
+struct Library *OpenLibrary(CONST_STRPTR name, ULONG version) {
+    LibraryState *state = name != nullptr ? FindLibrary(name) : nullptr;
+    if (state == nullptr) {
+        return nullptr;
+    }
+    LibraryOverride override = OverrideFor(state->row->name);
+    if (override.missing) {
+        return nullptr;
+    }
+    state->base.lib_Version = override.version.value_or(state->row->version);
+    if (state->base.lib_Version < version) {
+        return nullptr;
+    }
+    ++state->base.lib_OpenCnt;
+    return &state->base;
+}
+
+void CloseLibrary(struct Library *library) {
+    if (library == nullptr) {
+        return;
+    }
+    LibraryState *state = StateOfBase(library);
+    if (state->base.lib_OpenCnt == 0) {
+        HOST_PROGRAMMER_ERROR("CloseLibrary of a library that is not open");
+    }
+    --state->base.lib_OpenCnt;
+}
+
+struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG version,
+                               const struct TagItem *) {
+    if (library == nullptr) {
+        return nullptr;
+    }
+    LibraryState *state = StateOfBase(library);
+    if (state->base.lib_OpenCnt == 0) {
+        HOST_PROGRAMMER_ERROR("GetInterface on a library that is not open");
+    }
+    // Every host library has one interface, "main", of version 1.
+    if (name == nullptr || std::strcmp(name, "main") != 0 || version > 1 ||
+        state->row->mainInterface == nullptr || OverrideFor(state->row->name).noInterface) {
+        return nullptr;
+    }
+    Interface *iface = state->row->mainInterface();
+    iface->Data.LibBase = library;
+    iface->Data.Name = "main";
+    iface->Data.Version = 1;
+    ++iface->Data.RefCount;
+    return iface;
+}
+
+void DropInterface(struct Interface *iface) {
+    if (iface == nullptr) {
+        return;
+    }
+    LibraryState *state = StateOfBase(iface->Data.LibBase);
+    if (state->row->mainInterface == nullptr || state->row->mainInterface() != iface) {
+        HOST_PROGRAMMER_ERROR("DropInterface of an interface that exec never handed out");
+    }
+    if (iface->Data.RefCount == 0) {
+        HOST_PROGRAMMER_ERROR("DropInterface of an interface that is not held");
+    }
+    --iface->Data.RefCount;
+}
+
+// ---- The task and its signals
+
+// Signals 0 to 15 belong to the system (CTRL-C is one of them); AllocSignal hands out 16 to 31.
+constexpr ULONG SystemSignals = 0x0000ffff;
+
+struct TaskState {
+    Task task;
+    IdleHook idleHook = nullptr;
+    int forbidNesting = 0;
+};
+
+TaskState &Me() {
+    static TaskState &me = *[] {
+        auto *state = new TaskState{};
+        state->task.tc_Node.ln_Type = NT_TASK;
+        state->task.tc_Node.ln_Name = program_invocation_short_name;
+        state->task.tc_SigAlloc = SystemSignals;
+        return state;
+    }();
+    return me;
+}
+
+struct Task *FindTask(CONST_STRPTR name) {
+    Task *me = &Me().task;
+    if (name == nullptr || std::strcmp(name, me->tc_Node.ln_Name) == 0) {
+        return me;
+    }
+    return nullptr;
+}
+
+BYTE AllocSignal(BYTE signalNum) {
+    Task &task = Me().task;
+    int bit = signalNum;
+    if (signalNum == -1) {
+        for (bit = 31; bit >= 0 && (task.tc_SigAlloc & (1UL << bit)) != 0; --bit) {
+        }
+    }
+    if (bit < 0 || bit > 31 || (task.tc_SigAlloc & (1UL << bit)) != 0) {
+        return -1;
+    }
+    task.tc_SigAlloc |= 1UL << bit;
+    task.tc_SigRecvd &= ~(1UL << bit);
+    return static_cast<BYTE>(bit);
+}
+
+void FreeSignal(BYTE signalNum) {
+    if (signalNum == -1) {
+        return;
+    }
+    Task &task = Me().task;
+    ULONG mask = signalNum >= 0 && signalNum <= 31 ? 1UL << signalNum : 0;
+    if ((mask & ~SystemSignals & task.tc_SigAlloc) == 0) {
+        HOST_PROGRAMMER_ERROR("FreeSignal of a signal that AllocSignal did not give");
+    }
+    task.tc_SigAlloc &= ~mask;
+    task.tc_SigRecvd &= ~mask;
+}
+
+void Signal(struct Task *task, ULONG signals) {
+    if (task != &Me().task) {
+        HOST_PROGRAMMER_ERROR("Signal to a task other than the program's own");
+    }
+    task->tc_SigRecvd |= signals;
+}
+
+ULONG SetSignal(ULONG newSignals, ULONG signalMask) {
+    Task &task = Me().task;
+    ULONG old = task.tc_SigRecvd;
+    task.tc_SigRecvd = (old & ~signalMask) | (newSignals & signalMask);
+    return old;
+}
+
+// There is one task, so nothing else can raise a signal while it waits: when none is pending the
+// idle hook blocks for the presenter's input, which sends the messages that raise them.
+ULONG Wait(ULONG signalSet) {
+    TaskState &me = Me();
+    if (signalSet == 0) {
+        HOST_PROGRAMMER_ERROR("Wait for no signal never returns");
+    }
+    me.task.tc_SigWait = signalSet;
+    for (;;) {
+        ULONG got = me.task.tc_SigRecvd & signalSet;
+        if (got != 0) {
+            me.task.tc_SigRecvd &= ~got;
+            me.task.tc_SigWait = 0;
+            return got;
+        }
+        if (me.idleHook == nullptr) {
+            HOST_PROGRAMMER_ERROR("Wait with nothing pending and no presenter to deliver input");
+        }
+        me.idleHook();
+    }
+}
+
+// ---- Lists. The head and tail sentinels are folded into struct List and are reached through
+// struct Node pointers, the platform's layout (see exec/lists.h).
+
+void NewList(struct List *list) {
+    list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
+    list->lh_Tail = nullptr;
+    list->lh_TailPred = reinterpret_cast<Node *>(list);
+}
+
+void AddHead(struct List *list, struct Node *node) {
+    node->ln_Succ = list->lh_Head;
+    node->ln_Pred = reinterpret_cast<Node *>(list);
+    list->lh_Head->ln_Pred = node;
+    list->lh_Head = node;
+}
+
+void AddTail(struct List *list, struct Node *node) {
+    node->ln_Succ = reinterpret_cast<Node *>(&list->lh_Tail);
+    node->ln_Pred = list->lh_TailPred;
+    list->lh_TailPred->ln_Succ = node;
+    list->lh_TailPred = node;
+}
+
+void Remove(struct Node *node) {
+    node->ln_Pred->ln_Succ = node->ln_Succ;
+    node->ln_Succ->ln_Pred = node->ln_Pred;
+}
+
+struct Node *RemHead(struct List *list) {
+    Node *head = list->lh_Head;
+    if (head->ln_Succ == nullptr) {
+        return nullptr;
+    }
+    Remove(head);
+    return head;
+}
+
+// ---- Message ports
+
+struct MsgPort *CreateMsgPort() {
+    BYTE bit = AllocSignal(-1);
+    if (bit == -1) {
+        return nullptr;
+    }
+    auto *port = new MsgPort{};
+    port->mp_Node.ln_Type = NT_MSGPORT;
+    port->mp_Flags = PA_SIGNAL;
+    port->mp_SigBit = static_cast<UBYTE>(bit);
+    port->mp_SigTask = &Me().task;
+    NewList(&port->mp_MsgList);
+    return port;
+}
+
+void DeleteMsgPort(struct MsgPort *port) {
+    if (port == nullptr) {
+        return;
+    }
+    FreeSignal(static_cast<BYTE>(port->mp_SigBit));
+    delete port;
+}
+
+void Deliver(struct MsgPort *port, struct Message *message, UBYTE type) {
+    message->mn_Node.ln_Type = type;
+    AddTail(&port->mp_MsgList, &message->mn_Node);
+    switch (port->mp_Flags & 3) {
+    case PA_SIGNAL:
+        Signal(port->mp_SigTask, 1UL << port->mp_SigBit);
+        break;
+    case PA_IGNORE:
+        break;
+    default:
+        HOST_PROGRAMMER_ERROR("a port with a software interrupt; the host has none");
+    }
+}
+
+void PutMsg(struct MsgPort *port, struct Message *message) {
+    Deliver(port, message, NT_MESSAGE);
+}
+
+struct Message *GetMsg(struct MsgPort *port) {
+    return reinterpret_cast<Message *>(RemHead(&port->mp_MsgList));
+}
+
+void ReplyMsg(struct Message *message) {
+    if (message == nullptr) {
+        return;
+    }
+    if (message->mn_ReplyPort == nullptr) {
+        message->mn_Node.ln_Type = NT_FREEMSG;
+        return;
+    }
+    Deliver(message->mn_ReplyPort, message, NT_REPLYMSG);
+}
+
+// ---- Task switching. With one task there is nothing to hold off; the count catches an
+// unbalanced pair.
+
+void Forbid() {
+    ++Me().forbidNesting;
+}
+
+void Permit() {
+    if (Me().forbidNesting == 0) {
+        HOST_PROGRAMMER_ERROR("Permit without Forbid");
+    }
+    --Me().forbidNesting;
+}
+
+} // namespace
+
+struct Interface *ExecMainInterface() {
+    static ExecIFace iface = {
+        .Data = {},
+        .OpenLibrary = OpenLibrary,
+        .CloseLibrary = CloseLibrary,
+        .GetInterface = GetInterface,
+        .DropInterface = DropInterface,
+        .FindTask = FindTask,
+        .AllocSignal = AllocSignal,
+        .FreeSignal = FreeSignal,
+        .Signal = Signal,
+        .SetSignal = SetSignal,
+        .Wait = Wait,
+        .CreateMsgPort = CreateMsgPort,
+        .DeleteMsgPort = DeleteMsgPort,
+        .PutMsg = PutMsg,
+        .GetMsg = GetMsg,
+        .ReplyMsg = ReplyMsg,
+        .NewList = NewList,
+        .AddHead = AddHead,
+        .AddTail = AddTail,
+        .Remove = Remove,
+        .RemHead = RemHead,
+        .Forbid = Forbid,
+        .Permit = Permit,
+    };
+    return reinterpret_cast<Interface *>(&iface);
+}
+
+void SetIdleHook(IdleHook hook) {
+    Me().idleHook = hook;
+}
+
+int ForbidNesting() {
+    return Me().forbidNesting;
+}
+
+int OpenLibraryCount(const char *name) {
+    LibraryState *state = FindLibrary(name);
+    return state != nullptr ? state->base.lib_OpenCnt : 0;
+}
+
+int InterfaceCount(const char *name) {
+    LibraryState *state = FindLibrary(name);
+    if (state == nullptr || state->row->mainInterface == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(state->row->mainInterface()->Data.RefCount);
+}
+
+} // namespace host
