@@ -1,7 +1,9 @@
-// What each gadget-up event does to Settings and to the settings files, driven through the
-// editor's own gadgets on a recording gadtools and a file requester that answers as told.
+// What each gadget-up event does to Settings and to the settings files: first through the
+// editor's own gadgets on a recording gadtools and a file requester that answers as told, then
+// by clicks and typing into the real editor.
 #include "editor/editor.h"
 #include "settings/settings.h"
+#include "tests/editor/editor_run.h"
 #include "tests/editor/fake_gadtools.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
@@ -230,6 +232,154 @@ TEST_F(EventsTest, AChosenLongPathIsNotCutByTheField) {
     EXPECT_EQ(Release(9), 0);
     EXPECT_EQ(Release(202), 1);
     EXPECT_EQ(Settings.logoPath, "Work:" + file);
+}
+
+} // namespace
+
+// The real editor, run headless: clicks, typing and the files they leave.
+namespace {
+
+using editor_run::ClickGadget;
+using editor_run::EditorWindow;
+using editor_run::RunHeadless;
+using testing_support::TempRoot;
+
+const char DefaultFile[] = "Time=Off\n"
+                           "Bar size=Large\n"
+                           "Memory=Classic\n"
+                           "Show screens=On\n"
+                           ";------------------------------------------\n"
+                           "Logo=gfx/logo.jpg\n"
+                           ";------------------------------------------\n"
+                           "Show Icons=Off\n"
+                           "Only Icons=Only Icons\n"
+                           "Auto Close=When you select\n"
+                           "Show Quit=On\n"
+                           "Open Delay=25\n"
+                           "Close Delay=0\n"
+                           ";------------------------------------------\n"
+                           "Stack=30000\n";
+
+// A file with every field away from its default, in the writer's own layout.
+std::string ChangedFile(const char *time, const char *barSize) {
+    return std::string("Time=") + time + "\nBar size=" + barSize +
+           "\nMemory=RGB\nShow screens=Off\n"
+           ";------------------------------------------\n"
+           "Logo=Work:Pics/bar.png\n"
+           ";------------------------------------------\n"
+           "Show Icons=On\nOnly Icons=All files\nAuto Close=Never\nShow Quit=Off\n"
+           "Open Delay=40\nClose Delay=15\n"
+           ";------------------------------------------\n"
+           "Stack=65536\n";
+}
+
+TEST(EditorRunTest, UseWithoutASettingsFileWritesTheDefaultsToTheLiveCopyOnly) {
+    TempRoot root;
+    EditorWindow window = editor_run::Probe(root);
+    auto run = RunHeadless(root, {ClickGadget(window, 202)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TempRoot::Read(root.livePrefs()), DefaultFile);
+    EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs()));
+}
+
+TEST(EditorRunTest, SaveWritesBothCopiesWithTheChangesMade) {
+    TempRoot root;
+    TempRoot::Write(root.livePrefs(), ChangedFile("On", "Small"));
+    EditorWindow window = editor_run::Probe(root);
+    auto run = RunHeadless(
+        root, {ClickGadget(window, 1), ClickGadget(window, 2), ClickGadget(window, 201)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TempRoot::Read(root.persistentPrefs()), ChangedFile("Off", "Large"));
+    EXPECT_EQ(TempRoot::Read(root.livePrefs()), ChangedFile("Off", "Large"));
+}
+
+// The persistent copy is written first: when the disk fills, both writes fail in that order,
+// and each says so.
+TEST(EditorRunTest, SaveWritesThePersistentCopyFirst) {
+    TempRoot root;
+    EditorWindow window = editor_run::Probe(root);
+    auto run = RunHeadless(root, {ClickGadget(window, 201)}, {{"AMIGA_HOST_FAIL", "DiskFull"}});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    size_t persistent = run.out.find("ENVARC:Brindmark/BrindmarkSetup.prefs");
+    size_t live = run.out.find("ENV:Brindmark/BrindmarkSetup.prefs");
+    ASSERT_NE(persistent, std::string::npos) << run.out;
+    ASSERT_NE(live, std::string::npos) << run.out;
+    EXPECT_LT(persistent, live) << run.out;
+}
+
+TEST(EditorRunTest, CancelAndTheCloseGadgetWriteNothing) {
+    TempRoot root;
+    TempRoot::Write(root.livePrefs(), ChangedFile("On", "Small"));
+    EditorWindow window = editor_run::Probe(root);
+    ASSERT_GT(window.closeGadget.width, 0);
+    const std::string ends[] = {ClickGadget(window, 203), editor_run::ClickBox(window.closeGadget)};
+    for (const std::string &end : ends) {
+        SCOPED_TRACE(end);
+        auto run = RunHeadless(root, {ClickGadget(window, 1), ClickGadget(window, 12), end});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(TempRoot::Read(root.livePrefs()), ChangedFile("On", "Small"));
+        EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs()));
+    }
+}
+
+// Typed values reach the file, ended with Return or not.
+TEST(EditorRunTest, TypedStackAndLogoAreSaved) {
+    struct Row {
+        const char *name;
+        std::vector<std::string> ending; // after each field's typing
+    } const rows[] = {{"with Return", {"key Return"}}, {"without Return", {}}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRoot root;
+        EditorWindow window = editor_run::Probe(root);
+        std::vector<std::string> script = {ClickGadget(window, 11), "key RAmiga-X", "type 4096"};
+        script.insert(script.end(), row.ending.begin(), row.ending.end());
+        script.insert(script.end(),
+                      {ClickGadget(window, 10), "key RAmiga-X", "type Work:typed.png"});
+        script.insert(script.end(), row.ending.begin(), row.ending.end());
+        script.push_back(ClickGadget(window, 201));
+        auto run = RunHeadless(root, script);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        for (const auto &file : {root.persistentPrefs(), root.livePrefs()}) {
+            std::string written = TempRoot::Read(file);
+            EXPECT_NE(written.find("\nLogo=Work:typed.png\n"), std::string::npos) << written;
+            EXPECT_NE(written.find("\nStack=4096\n"), std::string::npos) << written;
+        }
+    }
+}
+
+// A path longer than the field shows only its start; left alone, it goes back whole.
+TEST(EditorRunTest, AnUneditedLongLogoPathIsWrittenBackWhole) {
+    TempRoot root;
+    std::string path = "Work:" + std::string(300, 'p') + ".png";
+    TempRoot::Write(root.livePrefs(), "Logo=" + path + "\nStack=-2147483648\n");
+    EditorWindow window = editor_run::Probe(root);
+    auto run = RunHeadless(root, {ClickGadget(window, 10), "key Return", ClickGadget(window, 11),
+                                  "key Return", ClickGadget(window, 202)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::string written = TempRoot::Read(root.livePrefs());
+    EXPECT_NE(written.find("\nLogo=" + path + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nStack=-2147483648\n"), std::string::npos) << written;
+}
+
+// Clicks on the two delays and "Show" do nothing; their values, even ones without a label of
+// their own, go back to the file as they came.
+TEST(EditorRunTest, TheDisabledGadgetsIgnoreClicksAndKeepTheirValues) {
+    TempRoot root;
+    TempRoot::Write(root.livePrefs(), "Open Delay=54\nClose Delay=-3\nOnly Icons=All files\n");
+    EditorWindow window = editor_run::Probe(root);
+    std::string dump = editor_run::DumpPath(root, "clicked");
+    auto run =
+        RunHeadless(root, {ClickGadget(window, 4), ClickGadget(window, 5), ClickGadget(window, 7),
+                           "dump " + dump, ClickGadget(window, 202)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EditorWindow clicked = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+    EXPECT_EQ(editor_run::GadgetRecord(clicked, 4)["active"], 10);
+    EXPECT_EQ(editor_run::GadgetRecord(clicked, 5)["active"], 0);
+    EXPECT_EQ(editor_run::GadgetRecord(clicked, 7)["active"], 0);
+    std::string written = TempRoot::Read(root.livePrefs());
+    EXPECT_NE(written.find("\nOpen Delay=54\nClose Delay=-3\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nOnly Icons=All files\n"), std::string::npos) << written;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The editor window's gadget table: boxes for several inner sizes, what each gadget is given,
-// the delay labels' index and the three disabled gadgets.
+// the delay labels' index and the three disabled gadgets; then the real window's dump.
 #include "editor/editor.h"
 #include "settings/settings.h"
+#include "tests/editor/editor_run.h"
 #include "tests/editor/fake_gadtools.h"
 #include "toolkit/gadgets.h"
 
@@ -232,6 +233,91 @@ TEST_F(LayoutTest, AFailedCreationLeavesNothingToDisable) {
     EXPECT_EQ(FindGadget(EditorGadgetList, 14), fake_gadtools::CreationOf(14)->gadget);
     EXPECT_EQ(FindGadget(EditorGadgetList, 4), nullptr);
     EXPECT_TRUE(fake_gadtools::AttrsChanges().empty());
+}
+
+} // namespace
+
+// The real window, run headless and read back from the screen dump.
+namespace {
+
+using editor_run::EditorWindow;
+using testing_support::TempRoot;
+
+// Every gadget stands where the layout puts it in the window's inner area, and only the two
+// delays and "Show" are disabled.
+TEST(EditorWindowTest, TheDumpsGadgetBoxesFollowTheLayout) {
+    for (const char *screen : {"640x480", "1024x768"}) {
+        SCOPED_TRACE(screen);
+        TempRoot root;
+        EditorWindow window = editor_run::Probe(root, {{"AMIGA_HOST_SCREEN", screen}});
+        ASSERT_EQ(window.gadgets.size(), 16u);
+        for (const nlohmann::json &record : window.gadgets) {
+            int id = record.value("id", -1);
+            SCOPED_TRACE(testing::Message() << "ID " << id);
+            editor_run::Box box =
+                editor_run::LayoutBox(id, window.inner.width, window.inner.height);
+            EXPECT_EQ(record.value("left", 0), window.inner.left + box.left);
+            EXPECT_EQ(record.value("top", 0), window.inner.top + box.top);
+            EXPECT_EQ(record.value("width", 0), box.width);
+            EXPECT_EQ(record.value("height", 0), 20);
+            EXPECT_EQ(record.value("disabled", false), id == 4 || id == 5 || id == 7);
+        }
+    }
+}
+
+struct Shown {
+    int id;
+    const char *what; // "active", "number" or "text"
+    nlohmann::json value;
+};
+
+void ExpectShown(const EditorWindow &window, const std::vector<Shown> &rows) {
+    for (const Shown &row : rows) {
+        nlohmann::json record = editor_run::GadgetRecord(window, row.id);
+        ASSERT_TRUE(record.is_object()) << "ID " << row.id;
+        EXPECT_EQ(record[row.what], row.value) << "ID " << row.id << ": " << record.dump();
+    }
+}
+
+TEST(EditorWindowTest, WithoutASettingsFileTheWindowShowsTheDefaults) {
+    TempRoot root;
+    EditorWindow window = editor_run::Probe(root);
+    ExpectShown(window, {{2, "active", 0},
+                         {1, "active", 0},
+                         {12, "active", 1},
+                         {14, "active", 1},
+                         {11, "number", 30000},
+                         {4, "active", 5},
+                         {5, "active", 0},
+                         {6, "active", 0},
+                         {13, "active", 1},
+                         {7, "active", 1},
+                         {8, "active", 1},
+                         {10, "text", "gfx/logo.jpg"}});
+    nlohmann::json delay = editor_run::GadgetRecord(window, 4);
+    EXPECT_EQ(delay["labels"],
+              nlohmann::json({"off", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
+}
+
+TEST(EditorWindowTest, EverySettingOfTheFileIsShownInItsGadget) {
+    TempRoot root;
+    TempRoot::Write(root.livePrefs(), "Time=On\nBar size=Small\nMemory=RGB\nShow screens=Off\n"
+                                      "Logo=Work:Pics/bar.png\nShow Icons=On\n"
+                                      "Only Icons=All files\nAuto Close=Never\nShow Quit=Off\n"
+                                      "Open Delay=40\nClose Delay=54\nStack=65536\n");
+    EditorWindow window = editor_run::Probe(root);
+    ExpectShown(window, {{2, "active", 1},
+                         {1, "active", 1},
+                         {12, "active", 2},
+                         {14, "active", 0},
+                         {11, "number", 65536},
+                         {4, "active", 8},
+                         {5, "active", 10},
+                         {6, "active", 1},
+                         {13, "active", 0},
+                         {7, "active", 0},
+                         {8, "active", 0},
+                         {10, "text", "Work:Pics/bar.png"}});
 }
 
 } // namespace

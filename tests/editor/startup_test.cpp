@@ -1,8 +1,12 @@
-// The editor's delay labels.
+// The editor's delay labels, and the start-up and shutdown of the whole program: return codes,
+// what it prints, where its window opens and how it copes with a failed gadget.
 #include "editor/editor.h"
+#include "tests/editor/editor_run.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -23,6 +27,88 @@ TEST(DelayLabelsTest, HoldsOffAndTheTenStepsOfFiveEachItsOwnCopy) {
     FreeDelayLabels();
     EXPECT_EQ(DelayLabels, nullptr);
     FreeDelayLabels();
+}
+
+} // namespace
+
+// The whole program, run headless.
+namespace {
+
+using editor_run::RunHeadless;
+using testing_support::TempRoot;
+
+TEST(EditorStartTest, AMissingLibraryEndsWithTwentyAndTheLibraryReport) {
+    TempRoot root;
+    auto run = RunHeadless(root, {}, {{"AMIGA_HOST_LIBRARIES", "datatypes.library=missing"}});
+    EXPECT_EQ(run.exitStatus, 20) << run.err;
+    std::string closeTrace;
+    for (int i = 0; i < 9; ++i) {
+        closeTrace += "Close interface " + std::to_string(i) + "\n";
+    }
+    const std::regex expected("IntuitionBase\t[0-9a-f]+\nP96Base\t[0-9a-f]+\nGfxBase\t[0-9a-f]+\n"
+                              "DosBase\t[0-9a-f]+\nAslBase\t[0-9a-f]+\nGadtools\t[0-9a-f]+\n"
+                              "IconBase\t[0-9a-f]+\ncommodities.library\t[0-9a-f]+\n"
+                              "lib not loaded... error...\n" +
+                              closeTrace);
+    EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
+}
+
+// Without a screen or a window there is nothing to show: the editor ends quietly, having
+// written nothing.
+TEST(EditorStartTest, NoScreenOrNoWindowEndsWithZeroAndNoOutput) {
+    const editor_run::Env cases[] = {{{"AMIGA_HOST_SCREEN", "none"}},
+                                     {{"AMIGA_HOST_FAIL", "OpenWindow"}}};
+    for (const auto &env : cases) {
+        SCOPED_TRACE(env[0].first + "=" + env[0].second);
+        TempRoot root;
+        auto run = RunHeadless(root, {}, env);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
+        EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs()));
+    }
+}
+
+// The window is centred by the screen's halves, 162 and 100 to the left and above, also when
+// that puts it partly off the screen.
+TEST(EditorStartTest, TheWindowOpensAtTheScreensHalvesLessTheOffsets) {
+    struct Row {
+        const char *screen;
+        int left, top;
+    } const rows[] = {
+        {"640x480", 158, 140},
+        {"641x480", 158, 140},
+        {"1024x768", 350, 284},
+        {"200x150", -62, -25},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.screen);
+        TempRoot root;
+        editor_run::EditorWindow window =
+            editor_run::Probe(root, {{"AMIGA_HOST_SCREEN", row.screen}});
+        EXPECT_EQ(window.frame.left, row.left);
+        EXPECT_EQ(window.frame.top, row.top);
+        EXPECT_EQ(window.frame.width, 320);
+        EXPECT_EQ(window.frame.height, 320);
+        EXPECT_EQ(window.gadgets.size(), 16u);
+    }
+}
+
+// The fifth gadget fails: the list is not attached, the window stays empty and its close
+// gadget still ends the editor.
+TEST(EditorStartTest, AFailedGadgetLeavesAnEmptyWindowThatStillCloses) {
+    TempRoot root;
+    editor_run::Env env = {{"AMIGA_HOST_FAIL", "CreateGadget:5"}};
+    editor_run::EditorWindow probe = editor_run::Probe(root, env);
+    ASSERT_GT(probe.closeGadget.width, 0);
+    std::string dump = editor_run::DumpPath(root, "empty");
+    auto run = RunHeadless(root, {"dump " + dump, editor_run::ClickBox(probe.closeGadget)}, env);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "\nsome thing wrong some where\nhappy hounting\n");
+    editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+    EXPECT_EQ(window.frame.width, 320);
+    EXPECT_TRUE(window.gadgets.empty()) << window.gadgets.dump();
+    EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+// The headless runs of the editor's end-to-end tests.
+#include "tests/editor/editor_run.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace editor_run {
+
+testing_support::ProcessResult RunHeadless(const testing_support::TempRoot &root,
+                                           const std::vector<std::string> &script, const Env &env) {
+    std::string scriptPath = (root.path() / "script.txt").string();
+    std::ostringstream lines;
+    for (const std::string &line : script) {
+        lines << line << "\n";
+    }
+    testing_support::TempRoot::Write(scriptPath, lines.str());
+    Env all = {{"AMIGA_HOST_DISPLAY", "headless"},
+               {"AMIGA_HOST_INPUT", scriptPath},
+               {"AMIGA_HOST_ROOT", root.path().string()}};
+    all.insert(all.end(), env.begin(), env.end());
+    return testing_support::RunProcess({testing_support::EditorPath()}, all);
+}
+
+nlohmann::json ReadJson(const std::string &path) {
+    std::ifstream in(path);
+    if (!in) {
+        return nullptr;
+    }
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+static Box BoxOf(const nlohmann::json &record) {
+    if (!record.is_object()) {
+        return {};
+    }
+    return {record.value("left", 0), record.value("top", 0), record.value("width", 0),
+            record.value("height", 0)};
+}
+
+EditorWindow FindEditorWindow(const nlohmann::json &dump) {
+    EditorWindow window;
+    if (!dump.is_object() || !dump.contains("windows")) {
+        return window;
+    }
+    for (const nlohmann::json &record : dump["windows"]) {
+        if (record.value("title", "") == " Setup") {
+            window.frame = BoxOf(record);
+            window.inner = BoxOf(record["inner"]);
+            window.closeGadget = BoxOf(record["closeGadget"]);
+            window.gadgets = record["gadgets"];
+        }
+    }
+    return window;
+}
+
+std::string DumpPath(const testing_support::TempRoot &root, const std::string &name) {
+    return (root.path() / (name + ".json")).string();
+}
+
+EditorWindow Probe(const testing_support::TempRoot &root, const Env &env) {
+    RunHeadless(root, {"dump " + DumpPath(root, "probe")}, env);
+    return FindEditorWindow(ReadJson(DumpPath(root, "probe")));
+}
+
+Box LayoutBox(int id, int width, int height) {
+    enum Base { Zero, Middle, Width };
+    struct Row {
+        int id;
+        Base leftBase;
+        int left;
+        int row;
+        Base widthBase;
+        int width;
+    };
+    static const Row rows[] = {
+        {2, Middle, -90, 1, Zero, 90},    {1, Middle, -90, 2, Zero, 90},
+        {12, Middle, -90, 3, Zero, 90},   {14, Middle, -90, 4, Zero, 55},
+        {11, Middle, -90, 5, Zero, 90},   {4, Width, -65, 1, Zero, 55},
+        {5, Width, -65, 2, Zero, 55},     {6, Width, -65, 3, Zero, 55},
+        {13, Width, -65, 4, Zero, 55},    {7, Middle, -30, 6, Middle, 20},
+        {8, Middle, -30, 7, Middle, 20},  {9, Width, -90, 9, Zero, 80},
+        {10, Zero, 10, 9, Width, -100},   {201, Zero, 10, 12, Zero, 90},
+        {202, Middle, -45, 12, Zero, 90}, {203, Width, -100, 12, Zero, 90},
+    };
+    int middle = width / 2;
+    auto place = [&](Base base, int offset) {
+        return (base == Middle ? middle : base == Width ? width : 0) + offset;
+    };
+    for (const Row &row : rows) {
+        if (row.id == id) {
+            return {place(row.leftBase, row.left), height * row.row / 14,
+                    place(row.widthBase, row.width), 20};
+        }
+    }
+    return {};
+}
+
+std::string ClickBox(const Box &box) {
+    return "click " + std::to_string(box.left + box.width / 2) + " " +
+           std::to_string(box.top + box.height / 2);
+}
+
+std::string ClickGadget(const EditorWindow &window, int id) {
+    Box box = LayoutBox(id, window.inner.width, window.inner.height);
+    box.left += window.inner.left;
+    box.top += window.inner.top;
+    return ClickBox(box);
+}
+
+nlohmann::json GadgetRecord(const EditorWindow &window, int id) {
+    if (window.gadgets.is_array()) {
+        for (const nlohmann::json &record : window.gadgets) {
+            if (record.value("id", -1) == id) {
+                return record;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace editor_run

@@ -1,0 +1,56 @@
+// Runs the real editor headless on a temporary host root with a script of input, and reads
+// its window back from the screen dump; shared by the editor's end-to-end tests.
+#pragma once
+
+#include "tests/support/process.h"
+#include "tests/support/temp_root.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace editor_run {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The editor window as the dump shows it, in screen coordinates.
+struct EditorWindow {
+    Box frame;
+    Box inner;
+    Box closeGadget;
+    nlohmann::json gadgets; // the dump's records
+};
+
+// Runs the editor with the script's lines (each a line of the host's script language).
+testing_support::ProcessResult RunHeadless(const testing_support::TempRoot &root,
+                                           const std::vector<std::string> &script,
+                                           const Env &env = {});
+
+nlohmann::json ReadJson(const std::string &path);
+
+// The dump's window with the editor's title, or an empty record when there is none.
+EditorWindow FindEditorWindow(const nlohmann::json &dump);
+
+// The dump file of a run: <root>/<name>.json.
+std::string DumpPath(const testing_support::TempRoot &root, const std::string &name);
+
+// A run that only dumps the screen, to learn where the window and its inner area are.
+EditorWindow Probe(const testing_support::TempRoot &root, const Env &env = {});
+
+// Where the window's layout puts a gadget in an inner area of width x height (inner-relative).
+Box LayoutBox(int id, int width, int height);
+
+// Script lines that click the middle of a gadget, or of a screen box.
+std::string ClickGadget(const EditorWindow &window, int id);
+std::string ClickBox(const Box &box);
+
+// The dump record of the gadget with the ID, or null.
+nlohmann::json GadgetRecord(const EditorWindow &window, int id);
+
+} // namespace editor_run
