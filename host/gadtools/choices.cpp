@@ -1,0 +1,217 @@
+// The kinds that show one choice of several labels: the cycle gadget, which shows the chosen
+// label and steps through them, and the MX gadget, a column of radio buttons.
+#include "host/gadtools/kind.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace host::gadtools {
+namespace {
+
+// A caller's NULL-terminated label array, which stays the caller's.
+class LabelArray {
+public:
+    void Set(const char *const *labels) {
+        labels_ = labels;
+        count_ = 0;
+        while (labels_ != nullptr && labels_[count_] != nullptr) {
+            ++count_;
+        }
+    }
+    int count() const { return count_; }
+    const char *at(int index) const { return labels_[index]; }
+    nlohmann::json ToJson() const {
+        nlohmann::json out = nlohmann::json::array();
+        for (int i = 0; i < count_; ++i) {
+            out.push_back(labels_[i]);
+        }
+        return out;
+    }
+    // The index kept within the labels: 0 when there are none.
+    int Clamp(LONG index) const {
+        if (index < 0 || count_ == 0) {
+            return 0;
+        }
+        return index >= count_ ? count_ - 1 : static_cast<int>(index);
+    }
+
+private:
+    const char *const *labels_ = nullptr;
+    int count_ = 0;
+};
+
+const char *const *LabelsData(const struct TagItem *item) {
+    return reinterpret_cast<const char *const *>(item->ti_Data);
+}
+
+// The width of the cycle glyph and its separator at the left of the box.
+constexpr int CycleGlyphWidth = 20;
+
+class Cycle : public Kind {
+public:
+    explicit Cycle(const struct NewGadget &ng) : Kind("cycle", ng, PLACETEXT_LEFT) {}
+
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
+        if (const struct TagItem *item = FindTag(tags, GTCY_Labels)) {
+            labels_.Set(LabelsData(item));
+        }
+        active_ = labels_.Clamp(TagNumber(tags, GTCY_Active, active_));
+    }
+
+    bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
+        if (tag == GTCY_Active) {
+            StoreLong(data, active_);
+            return true;
+        }
+        return Kind::GetAttr(gadget, tag, data);
+    }
+
+    void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &) override {
+        pressed_ = true;
+        site.Redraw();
+    }
+    void PointerMove(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
+        if (Inside(gadget, event) != pressed_) {
+            pressed_ = !pressed_;
+            site.Redraw();
+        }
+    }
+    // The next label on a click, the one before on a shift-click, wrapping at both ends.
+    void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &event,
+                   bool inside) override {
+        pressed_ = false;
+        if (inside && labels_.count() > 0) {
+            int step = event.shift ? labels_.count() - 1 : 1;
+            active_ = (active_ + step) % labels_.count();
+            site.Report(IDCMP_GADGETUP, static_cast<UWORD>(active_));
+        }
+        site.Redraw();
+    }
+
+    void Render(const struct Gadget *gadget, const Canvas &canvas) override {
+        Rect box = BoxOf(gadget);
+        int right = box.left + box.width - 1;
+        int bottom = box.top + box.height - 1;
+        FillRect(canvas, box.left, box.top, right, bottom, pressed_ ? FillPen : BackgroundPen);
+        DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed_);
+        DrawGlyph(canvas, box);
+        int separator = box.left + CycleGlyphWidth - 1;
+        DrawLine(canvas, separator, box.top + 2, separator, bottom - 2, ShadowPen);
+        DrawLine(canvas, separator + 1, box.top + 2, separator + 1, bottom - 2, ShinePen);
+        if (labels_.count() > 0) {
+            Rect text{box.left + CycleGlyphWidth, box.top, box.width - CycleGlyphWidth, box.height};
+            DrawCentredText(canvas, text, labels_.at(active_), pressed_ ? FillTextPen : TextPen);
+        }
+        DrawLabel(canvas, box);
+    }
+
+protected:
+    void DescribeState(nlohmann::json &out) const override {
+        out["labels"] = labels_.ToJson();
+        out["active"] = active_;
+    }
+
+private:
+    // The circular arrow: a loop open at the top right, with its head pointing down into it.
+    static void DrawGlyph(const Canvas &canvas, const Rect &box) {
+        int x = box.left + 6;
+        int top = box.top + box.height / 2 - 4;
+        int bottom = top + 8;
+        DrawLine(canvas, x + 1, top, x + 6, top, TextPen);
+        DrawLine(canvas, x, top + 1, x, bottom - 1, TextPen);
+        DrawLine(canvas, x + 1, bottom, x + 6, bottom, TextPen);
+        DrawLine(canvas, x + 7, bottom - 1, x + 7, bottom - 2, TextPen);
+        DrawLine(canvas, x + 7, top + 1, x + 7, top + 2, TextPen);
+        DrawLine(canvas, x + 5, top + 3, x + 9, top + 3, TextPen);
+        DrawLine(canvas, x + 6, top + 4, x + 8, top + 4, TextPen);
+        SetPixel(canvas, x + 7, top + 5, TextPen);
+    }
+
+    LabelArray labels_;
+    int active_ = 0;
+    bool pressed_ = false;
+};
+
+// The classic size of one radio button of an MX gadget.
+constexpr int MxButtonWidth = 17;
+constexpr int MxButtonHeight = 9;
+
+class Mx : public Kind {
+public:
+    explicit Mx(const struct NewGadget &ng) : Kind("mx", ng, PLACETEXT_LEFT) {}
+
+    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
+        spacing_ = std::max<LONG>(0, TagNumber(tags, GTMX_Spacing, spacing_));
+        if (const struct TagItem *item = FindTag(tags, GTMX_Labels)) {
+            labels_.Set(LabelsData(item));
+        }
+        active_ = labels_.Clamp(TagNumber(tags, GTMX_Active, active_));
+        gadget->Width = MxButtonWidth;
+        if (labels_.count() > 0) {
+            gadget->Height = static_cast<WORD>(labels_.count() * pitch() - spacing_);
+        }
+    }
+
+    bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
+        if (tag == GTMX_Active) {
+            StoreLong(data, active_);
+            return true;
+        }
+        return Kind::GetAttr(gadget, tag, data);
+    }
+
+    // A press on a button chooses it at once, as the platform's MX gadgets do.
+    void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &event) override {
+        int index = event.y / pitch();
+        if (index < 0 || index >= labels_.count() || event.y % pitch() >= MxButtonHeight) {
+            return;
+        }
+        active_ = index;
+        site.Report(IDCMP_GADGETDOWN, static_cast<UWORD>(active_));
+        site.Redraw();
+    }
+
+    void Render(const struct Gadget *gadget, const Canvas &canvas) override {
+        Rect box = BoxOf(gadget);
+        for (int i = 0; i < labels_.count(); ++i) {
+            int top = box.top + i * pitch();
+            bool chosen = i == active_;
+            FillRect(canvas, box.left, top, box.left + MxButtonWidth - 1, top + MxButtonHeight - 1,
+                     BackgroundPen);
+            DrawBevel(canvas, box.left, top, MxButtonWidth, MxButtonHeight, chosen);
+            if (chosen) {
+                FillRect(canvas, box.left + 5, top + 3, box.left + MxButtonWidth - 6,
+                         top + MxButtonHeight - 4, FillPen);
+            }
+            DrawText(canvas, box.left + MxButtonWidth + 4,
+                     top + (MxButtonHeight - FontHeight + 1) / 2, labels_.at(i), TextPen);
+        }
+        DrawLabel(canvas, box);
+    }
+
+protected:
+    void DescribeState(nlohmann::json &out) const override {
+        out["labels"] = labels_.ToJson();
+        out["active"] = active_;
+    }
+
+private:
+    int pitch() const { return MxButtonHeight + spacing_; }
+
+    LabelArray labels_;
+    int active_ = 0;
+    LONG spacing_ = 1;
+};
+
+} // namespace
+
+std::unique_ptr<Kind> MakeCycle(const struct NewGadget &ng, struct Gadget *) {
+    return std::make_unique<Cycle>(ng);
+}
+
+std::unique_ptr<Kind> MakeMx(const struct NewGadget &ng, struct Gadget *) {
+    return std::make_unique<Mx>(ng);
+}
+
+} // namespace host::gadtools

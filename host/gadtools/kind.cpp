@@ -1,0 +1,133 @@
+// Tag lookup, label placement and the dump record shared by every GadTools kind.
+#include "host/gadtools/kind.h"
+
+#include <nlohmann/json.hpp>
+
+namespace host::gadtools {
+
+const struct TagItem *NextTag(const struct TagItem **cursor) {
+    const struct TagItem *tags = *cursor;
+    while (tags != nullptr) {
+        switch (tags->ti_Tag) {
+        case TAG_DONE:
+            tags = nullptr;
+            break;
+        case TAG_IGNORE:
+            ++tags;
+            break;
+        case TAG_MORE:
+            tags = reinterpret_cast<const struct TagItem *>(tags->ti_Data);
+            break;
+        case TAG_SKIP:
+            tags += 1 + tags->ti_Data;
+            break;
+        default:
+            *cursor = tags + 1;
+            return tags;
+        }
+    }
+    *cursor = nullptr;
+    return nullptr;
+}
+
+const struct TagItem *FindTag(const struct TagItem *tags, Tag tag) {
+    while (const struct TagItem *item = NextTag(&tags)) {
+        if (item->ti_Tag == tag) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+uintptr_t TagData(const struct TagItem *tags, Tag tag, uintptr_t fallback) {
+    const struct TagItem *item = FindTag(tags, tag);
+    return item != nullptr ? item->ti_Data : fallback;
+}
+
+Rect BoxOf(const struct Gadget *gadget) {
+    return {gadget->LeftEdge, gadget->TopEdge, gadget->Width, gadget->Height};
+}
+
+bool Inside(const struct Gadget *gadget, const PointerEvent &event) {
+    return event.x >= 0 && event.y >= 0 && event.x < gadget->Width && event.y < gadget->Height;
+}
+
+Kind::Kind(const char *kindName, const struct NewGadget &newGadget, ULONG defaultPlace)
+    : kindName_(kindName), label_(newGadget.ng_GadgetText ? newGadget.ng_GadgetText : ""),
+      flags_(newGadget.ng_Flags), defaultPlace_(defaultPlace) {}
+
+bool Kind::GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const {
+    if (tag == GA_Disabled) {
+        StoreLong(data, (gadget->Flags & GFLG_DISABLED) != 0);
+        return true;
+    }
+    return false;
+}
+
+void Kind::Describe(const struct Gadget *, nlohmann::json &out) const {
+    out["kind"] = kindName_;
+    out["label"] = label_;
+    DescribeState(out);
+}
+
+ULONG Kind::placement() const {
+    constexpr ULONG places =
+        PLACETEXT_LEFT | PLACETEXT_RIGHT | PLACETEXT_ABOVE | PLACETEXT_BELOW | PLACETEXT_IN;
+    ULONG place = flags_ & places;
+    return place != 0 ? place : defaultPlace_;
+}
+
+void Kind::DrawLabel(const Canvas &canvas, const Rect &box) const {
+    if (label_.empty()) {
+        return;
+    }
+    uint8_t pen = (flags_ & NG_HIGHLABEL) != 0 ? HighlightTextPen : TextPen;
+    int width = TextWidth(label_);
+    int middleY = box.top + (box.height - FontHeight + 1) / 2;
+    int centreX = box.left + (box.width - width) / 2;
+    // The classic gap between a label and its gadget.
+    constexpr int gap = 4;
+    switch (placement()) {
+    case PLACETEXT_RIGHT:
+        DrawText(canvas, box.left + box.width + gap, middleY, label_, pen);
+        break;
+    case PLACETEXT_ABOVE:
+        DrawText(canvas, centreX, box.top - FontHeight - gap / 2, label_, pen);
+        break;
+    case PLACETEXT_BELOW:
+        DrawText(canvas, centreX, box.top + box.height + gap / 2, label_, pen);
+        break;
+    case PLACETEXT_IN:
+        DrawCentredText(canvas, box, label_, pen);
+        break;
+    default:
+        DrawText(canvas, box.left - width - gap, middleY, label_, pen);
+        break;
+    }
+}
+
+void StoreLong(uintptr_t data, LONG value) {
+    if (data != 0) {
+        *reinterpret_cast<LONG *>(data) = value;
+    }
+}
+
+void StorePointer(uintptr_t data, const void *value) {
+    if (data != 0) {
+        *reinterpret_cast<const void **>(data) = value;
+    }
+}
+
+std::string_view FitText(std::string_view text, int width) {
+    size_t fits = width > 0 ? static_cast<size_t>(width / FontWidth) : 0;
+    return text.substr(0, fits);
+}
+
+void DrawCentredText(const Canvas &canvas, const Rect &box, std::string_view text, uint8_t pen) {
+    std::string_view shown = FitText(text, box.width - 4);
+    int x = box.left + (box.width - TextWidth(shown)) / 2;
+    int y = box.top + (box.height - FontHeight + 1) / 2;
+    DrawText(canvas, x, y, shown, pen);
+}
+
+} // namespace host::gadtools

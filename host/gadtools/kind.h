@@ -1,0 +1,84 @@
+// The shared part of the host's GadTools gadget kinds: what every kind keeps (its label and
+// where it goes), how tags reach a kind, and the makers gadtools.cpp picks from by kind number.
+#pragma once
+
+#include "host/gadget_class.h"
+
+#include <libraries/gadtools.h>
+
+#include <memory>
+#include <string>
+
+namespace host::gadtools {
+
+// The next real tag of a list, following TAG_IGNORE, TAG_SKIP and TAG_MORE as the platform does;
+// nullptr at the end.
+const struct TagItem *NextTag(const struct TagItem **cursor);
+// The data of the first tag in the list, or fallback when it is not there.
+const struct TagItem *FindTag(const struct TagItem *tags, Tag tag);
+uintptr_t TagData(const struct TagItem *tags, Tag tag, uintptr_t fallback);
+inline bool HasTag(const struct TagItem *tags, Tag tag) {
+    return FindTag(tags, tag) != nullptr;
+}
+// A tag's data as the signed 32-bit number it carries.
+inline LONG TagNumber(const struct TagItem *tags, Tag tag, LONG fallback) {
+    return static_cast<LONG>(TagData(tags, tag, static_cast<uintptr_t>(fallback)));
+}
+
+// The box of a gadget as the kinds draw and hit-test it.
+Rect BoxOf(const struct Gadget *gadget);
+bool Inside(const struct Gadget *gadget, const PointerEvent &event);
+
+class Kind : public GadgetClass {
+public:
+    Kind(const char *kindName, const struct NewGadget &newGadget, ULONG defaultPlace);
+
+    // Tags of CreateGadgetA and GT_SetGadgetAttrsA; the kind takes the ones it knows.
+    virtual void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) = 0;
+    // One tag of GT_GetGadgetAttrsA: stores the attribute through data and says whether the
+    // kind has it.
+    virtual bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const;
+
+    void Describe(const struct Gadget *gadget, nlohmann::json &out) const override;
+
+protected:
+    // The label, placed by ng_Flags or by the kind's default, around the given box.
+    void DrawLabel(const Canvas &canvas, const Rect &box) const;
+    // The kind's own entries of the dump.
+    virtual void DescribeState(nlohmann::json &out) const = 0;
+
+    const std::string &label() const { return label_; }
+    ULONG placement() const;
+
+private:
+    const char *kindName_;
+    std::string label_;
+    ULONG flags_;
+    ULONG defaultPlace_;
+};
+
+// Writes a LONG or a pointer through the data of a GT_GetGadgetAttrs tag.
+void StoreLong(uintptr_t data, LONG value);
+void StorePointer(uintptr_t data, const void *value);
+
+// A text drawn centred in a box, cut to what fits.
+void DrawCentredText(const Canvas &canvas, const Rect &box, std::string_view text, uint8_t pen);
+// A text cut to at most the given width in pixels.
+std::string_view FitText(std::string_view text, int width);
+
+using KindMaker = std::unique_ptr<Kind> (*)(const struct NewGadget &, struct Gadget *);
+
+std::unique_ptr<Kind> MakeButton(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeCheckbox(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeInteger(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeString(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeListview(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeMx(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeNumber(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeText(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeCycle(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakePalette(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeScroller(const struct NewGadget &, struct Gadget *);
+std::unique_ptr<Kind> MakeSlider(const struct NewGadget &, struct Gadget *);
+
+} // namespace host::gadtools

@@ -1,0 +1,133 @@
+// The palette: a grid of colour boxes, one per pen of its depth, with the chosen colour shown in
+// an indicator above (GTPA_IndicatorHeight) or to the left (GTPA_IndicatorWidth).
+#include "host/gadtools/kind.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace host::gadtools {
+namespace {
+
+class Palette : public Kind {
+public:
+    explicit Palette(const struct NewGadget &ng) : Kind("palette", ng, PLACETEXT_LEFT) {}
+
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
+        depth_ = std::clamp<LONG>(TagNumber(tags, GTPA_Depth, depth_), 0, 8);
+        offset_ = std::clamp<LONG>(TagNumber(tags, GTPA_ColorOffset, offset_), 0, 255);
+        indicatorWidth_ = std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorWidth, indicatorWidth_));
+        indicatorHeight_ =
+            std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorHeight, indicatorHeight_));
+        color_ =
+            std::clamp<LONG>(TagNumber(tags, GTPA_Color, color_), offset_, offset_ + Colours() - 1);
+    }
+
+    bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
+        if (tag == GTPA_Color) {
+            StoreLong(data, color_);
+            return true;
+        }
+        return Kind::GetAttr(gadget, tag, data);
+    }
+
+    void PointerUp(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event,
+                   bool inside) override {
+        Rect grid = Grid(gadget);
+        int columns = 0;
+        int rows = 0;
+        Layout(grid, columns, rows);
+        int column = (event.x - grid.left) * columns / std::max(1, grid.width);
+        int row = (event.y - grid.top) * rows / std::max(1, grid.height);
+        if (!inside || event.x < grid.left || event.y < grid.top || column >= columns ||
+            row >= rows) {
+            return;
+        }
+        color_ = std::min<LONG>(offset_ + row * columns + column, offset_ + Colours() - 1);
+        site.Report(IDCMP_GADGETUP, static_cast<UWORD>(color_));
+        site.Redraw();
+    }
+
+    void Render(const struct Gadget *gadget, const Canvas &canvas) override {
+        Rect box = BoxOf(gadget);
+        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
+                 BackgroundPen);
+        Rect grid = Grid(gadget);
+        grid.left += box.left;
+        grid.top += box.top;
+        if (indicatorHeight_ > 0 || indicatorWidth_ > 0) {
+            int width = indicatorWidth_ > 0 ? indicatorWidth_ : box.width;
+            int height = indicatorWidth_ > 0 ? box.height : indicatorHeight_;
+            DrawBevel(canvas, box.left, box.top, width, height, true);
+            FillRect(canvas, box.left + 2, box.top + 2, box.left + width - 3, box.top + height - 3,
+                     static_cast<uint8_t>(color_));
+        }
+        int columns = 0;
+        int rows = 0;
+        Layout(grid, columns, rows);
+        DrawBevel(canvas, grid.left - 1, grid.top - 1, grid.width + 2, grid.height + 2, false);
+        for (int i = 0; i < Colours(); ++i) {
+            int column = i % columns;
+            int row = i / columns;
+            int x0 = grid.left + column * grid.width / columns;
+            int x1 = grid.left + (column + 1) * grid.width / columns - 1;
+            int y0 = grid.top + row * grid.height / rows;
+            int y1 = grid.top + (row + 1) * grid.height / rows - 1;
+            LONG pen = offset_ + i;
+            FillRect(canvas, x0 + 1, y0 + 1, x1 - 1, y1 - 1, static_cast<uint8_t>(pen));
+            if (pen == color_) {
+                // The chosen colour is framed in the text pen and the shine pen around it.
+                DrawBevel(canvas, x0, y0, x1 - x0 + 1, y1 - y0 + 1, true);
+            }
+        }
+        DrawLabel(canvas, box);
+    }
+
+protected:
+    void DescribeState(nlohmann::json &out) const override { out["color"] = color_; }
+
+private:
+    // Depth d gives 2^d colours; a palette of fewer than two colours would offer no choice.
+    int Colours() const {
+        return std::min(256 - static_cast<int>(offset_), std::max(2, 1 << depth_));
+    }
+
+    // The grid's box relative to the gadget, beside or below the indicator.
+    Rect Grid(const struct Gadget *gadget) const {
+        Rect grid{1, 1, gadget->Width - 2, gadget->Height - 2};
+        if (indicatorWidth_ > 0) {
+            grid.left += indicatorWidth_ + 2;
+            grid.width -= indicatorWidth_ + 2;
+        } else if (indicatorHeight_ > 0) {
+            grid.top += indicatorHeight_ + 2;
+            grid.height -= indicatorHeight_ + 2;
+        }
+        grid.width = std::max(1, grid.width);
+        grid.height = std::max(1, grid.height);
+        return grid;
+    }
+
+    // As square a grid as the colours allow: columns double until the cells are no wider than high.
+    void Layout(const Rect &grid, int &columns, int &rows) const {
+        columns = 1;
+        rows = Colours();
+        while (rows > 1 && grid.width / (columns * 2) >= grid.height / std::max(1, rows / 2)) {
+            columns *= 2;
+            rows = (Colours() + columns - 1) / columns;
+        }
+    }
+
+    LONG depth_ = 1;
+    LONG color_ = 1;
+    LONG offset_ = 0;
+    LONG indicatorWidth_ = 0;
+    LONG indicatorHeight_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Kind> MakePalette(const struct NewGadget &ng, struct Gadget *) {
+    return std::make_unique<Palette>(ng);
+}
+
+} // namespace host::gadtools
