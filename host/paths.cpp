@@ -26,6 +26,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // exact spelling first (the host may hold both "a" and "A"), else any letter case. Nothing when
 // there is none, or no such directory.
 std::optional<std::string> FindEntry(const fs::path &directory, std::string_view name) {
+    // "." and ".." are ordinary names on the platform, but on the host they would lead out of
+    // the directory, and so would a volume name holding a "/".
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
     std::error_code error;
     if (fs::exists(directory / name, error)) {
         return std::string(name);
@@ -72,7 +77,7 @@ std::optional<fs::path> ResolvePath(std::string_view platformPath) {
     fs::path root = HostRoot();
     std::optional<std::string> volume = FindEntry(root, platformPath.substr(0, colon));
     std::error_code error;
-    if (colon == 0 || !volume || !fs::is_directory(root / *volume, error)) {
+    if (!volume || !fs::is_directory(root / *volume, error)) {
         return std::nullopt;
     }
 
@@ -90,7 +95,6 @@ std::optional<fs::path> ResolvePath(std::string_view platformPath) {
             }
             components.pop_back();
         } else if (name == "." || name == "..") {
-            // Ordinary names on the platform, but on the host they would lead out of the volume.
             return std::nullopt;
         } else if (!name.empty()) {
             fs::path directory = root / *volume;

@@ -1,0 +1,249 @@
+// LoadSettings on real files under a temporary host root, read through "ENV:".
+#include "settings/settings.h"
+#include "tests/settings/settings_fixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using Field = int32_t SettingsRecord::*;
+
+class ReaderTest : public SettingsFileTest {
+protected:
+    void Load(const std::string &contents) {
+        testing_support::TempRoot::Write(root.livePrefs(), contents);
+        LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    }
+
+    std::string Logo() const { return Settings.logoPath != nullptr ? Settings.logoPath : "(none)"; }
+};
+
+// What a reading that finds no file leaves at program start.
+void ExpectSettingsOfAMissingFile() {
+    ASSERT_NE(Settings.logoPath, nullptr);
+    EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
+    EXPECT_EQ(Settings.openDelay, 25);
+    EXPECT_EQ(Settings.closeDelay, 0);
+    EXPECT_EQ(Settings.stack, 30000);
+    EXPECT_EQ(Settings.barSize, 0);
+    EXPECT_EQ(Settings.time, 0);
+    EXPECT_EQ(Settings.memory, 1);
+    EXPECT_EQ(Settings.showScreens, 1);
+    EXPECT_EQ(Settings.showIcons, 0);
+    EXPECT_EQ(Settings.onlyIcons, 1);
+    EXPECT_EQ(Settings.autoClose, 1);
+    EXPECT_EQ(Settings.showQuit, 1);
+}
+
+TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    ExpectSettingsOfAMissingFile();
+
+    ResetSettings();
+    Load("");
+    ExpectSettingsOfAMissingFile();
+
+    ResetSettings();
+    LoadSettings("NoSuchVolume:Brindmark/BrindmarkSetup.prefs");
+    ExpectSettingsOfAMissingFile();
+
+    // A directory opens for reading on the host, but yields no line.
+    ResetSettings();
+    std::filesystem::remove(root.livePrefs());
+    std::filesystem::create_directory(root.livePrefs());
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    ExpectSettingsOfAMissingFile();
+}
+
+TEST_F(ReaderTest, AReadingSetsOnlyItsFourFieldsOverWhatWasThere) {
+    Settings.logoPath = HeapText("Work:old.png");
+    Settings.openDelay = 3;
+    Settings.closeDelay = 9;
+    Settings.stack = 1;
+    Settings.time = 1;
+    Settings.barSize = 1;
+    Settings.memory = 2;
+    Settings.showQuit = 0;
+    Load("Nothing=here\n");
+    EXPECT_EQ(Logo(), "Work:old.png");
+    EXPECT_EQ(Settings.openDelay, 25);
+    EXPECT_EQ(Settings.stack, 30000);
+    EXPECT_EQ(Settings.time, 0);
+    EXPECT_EQ(Settings.barSize, 0);
+    EXPECT_EQ(Settings.closeDelay, 9);
+    EXPECT_EQ(Settings.memory, 2);
+    EXPECT_EQ(Settings.showQuit, 0);
+}
+
+TEST_F(ReaderTest, EveryKeyMatchesInAnyLetterCase) {
+    struct Case {
+        const char *line;
+        Field field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"Time=On", &SettingsRecord::time, 1},
+        {"TIME=on", &SettingsRecord::time, 1},
+        {"time=ON", &SettingsRecord::time, 1},
+        {"Bar size=Small", &SettingsRecord::barSize, 1},
+        {"BAR SIZE=small", &SettingsRecord::barSize, 1},
+        {"Memory=RGB", &SettingsRecord::memory, 2},
+        {"memory=off", &SettingsRecord::memory, 0},
+        {"Show Screens=Off", &SettingsRecord::showScreens, 0},
+        {"show screens=off", &SettingsRecord::showScreens, 0},
+        {"Show Quit=Off", &SettingsRecord::showQuit, 0},
+        {"SHOW QUIT=OFF", &SettingsRecord::showQuit, 0},
+        {"Show Icons=On", &SettingsRecord::showIcons, 1},
+        {"show icons=on", &SettingsRecord::showIcons, 1},
+        {"Only Icons=All files", &SettingsRecord::onlyIcons, 0},
+        {"ONLY ICONS=ALL FILES", &SettingsRecord::onlyIcons, 0},
+        {"Auto Close=Never", &SettingsRecord::autoClose, 0},
+        {"auto close=NEVER", &SettingsRecord::autoClose, 0},
+        {"Open Delay=10", &SettingsRecord::openDelay, 10},
+        {"OPEN DELAY=10", &SettingsRecord::openDelay, 10},
+        {"Close Delay=15", &SettingsRecord::closeDelay, 15},
+        {"close delay=15", &SettingsRecord::closeDelay, 15},
+        {"STACK=4096", &SettingsRecord::stack, 4096},
+        {"Stack=4096", &SettingsRecord::stack, 4096},
+        // Labels that name nothing select the first label.
+        {"Time=1", &SettingsRecord::time, 0},
+        {"Bar size=Huge", &SettingsRecord::barSize, 0},
+        {"Memory= RGB", &SettingsRecord::memory, 0},
+        {"Memory=", &SettingsRecord::memory, 0},
+        // Nothing is trimmed: a blank before the "=" makes a key that matches nothing.
+        {"Memory =RGB", &SettingsRecord::memory, 1},
+        {" Memory=RGB", &SettingsRecord::memory, 1},
+        {";Memory=RGB", &SettingsRecord::memory, 1},
+        {"MemoryRGB", &SettingsRecord::memory, 1},
+    };
+    for (const Case &c : cases) {
+        ResetSettings();
+        Load(std::string(c.line) + "\n");
+        EXPECT_EQ(Settings.*c.field, c.expected) << c.line;
+    }
+}
+
+TEST_F(ReaderTest, NumbersReadAsPercentIWithADefinedResultEverywhere) {
+    struct Case {
+        const char *value;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"25", 25},
+        {"25 bytes", 25},
+        {"0x20", 32},
+        {"0X1f", 31},
+        {"-0x10", -16},
+        {"010", 8},
+        {"08", 0},
+        {"0", 0},
+        {"0x", 0},
+        {"0xg", 0},
+        {"-5", -5},
+        {"+7", 7},
+        {" \t 42", 42},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        // Past the 32-bit range the value is clamped to it.
+        {"2147483648", INT32_MAX},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999999999", INT32_MAX},
+        {"-99999999999999999999999999", INT32_MIN},
+        {"0xFFFFFFFFFFFFFFFFFFFF", INT32_MAX},
+        {"077777777777777", INT32_MAX},
+        {"0x7fffffff", INT32_MAX},
+        {"0x80000000", INT32_MAX},
+    };
+    for (const Case &c : cases) {
+        ResetSettings();
+        Load(std::string("Close Delay=") + c.value + "\n");
+        EXPECT_EQ(Settings.closeDelay, c.expected) << "value \"" << c.value << "\"";
+    }
+}
+
+TEST_F(ReaderTest, AValueWithoutANumberLeavesTheFieldAsItWas) {
+    // The line before converts a number: it must not leak into the field of the next line.
+    const char *values[] = {"", "abc", "+", "-", " ", "x10", "- 5", "+-5", "\r"};
+    for (const char *value : values) {
+        ResetSettings();
+        Settings.closeDelay = 3;
+        Load(std::string("Open Delay=12\nClose Delay=") + value + "\nSTACK=" + value + "\n");
+        EXPECT_EQ(Settings.openDelay, 12) << "value \"" << value << "\"";
+        EXPECT_EQ(Settings.closeDelay, 3) << "value \"" << value << "\"";
+        EXPECT_EQ(Settings.stack, 30000) << "value \"" << value << "\"";
+    }
+}
+
+TEST_F(ReaderTest, TheLogoPathIsTheWholeValueAfterTheFirstEquals) {
+    struct Case {
+        const char *file;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"LOGO=Work:Pics/logo.png\n", "Work:Pics/logo.png"},
+        {"logo=gfx/a=b.png\n", "gfx/a=b.png"},
+        {"Logo=\n", ""},
+        {"LOGO= spaced name \n", " spaced name "},
+        {"LOGO=first\nLOGO=second\n", "second"},
+        {"LOGO=no newline at the end", "no newline at the end"},
+    };
+    for (const Case &c : cases) {
+        ResetSettings();
+        Load(c.file);
+        EXPECT_EQ(Logo(), c.expected) << c.file;
+    }
+}
+
+TEST_F(ReaderTest, CarriageReturnsStayInTheValue) {
+    Load("Time=On\r\nSTACK=123\r\nLOGO=gfx/logo.png\r\nMemory=RGB\r\n");
+    EXPECT_EQ(Settings.time, 0);
+    EXPECT_EQ(Settings.stack, 123);
+    EXPECT_EQ(Logo(), "gfx/logo.png\r");
+    EXPECT_EQ(Settings.memory, 0);
+}
+
+TEST_F(ReaderTest, LinesAreReadInOrderAndTheLastOfAKeyWins) {
+    Load("Memory=RGB\nShow Quit=Off\nMemory=Off\n\n;---\nMemory=Classic\nShow Quit=On");
+    EXPECT_EQ(Settings.memory, 1);
+    EXPECT_EQ(Settings.showQuit, 1);
+}
+
+TEST_F(ReaderTest, LongLinesArriveInPiecesOf999Characters) {
+    // 1,500 characters: the first 999 give the logo path, the other 501 a line of their own.
+    std::string path(994, 'p');
+    Load("LOGO=" + path + "STACK=77" + std::string(493, 'x') + "\nMemory=RGB\n");
+    EXPECT_EQ(Logo(), path);
+    EXPECT_EQ(Settings.stack, 77);
+    EXPECT_EQ(Settings.memory, 2);
+
+    // A line of exactly 999 characters leaves its newline to a piece of its own.
+    ResetSettings();
+    Load("LOGO=" + path + "\nTime=On\n");
+    EXPECT_EQ(Logo(), path);
+    EXPECT_EQ(Settings.time, 1);
+
+    // Many pieces without an "=" change nothing.
+    ResetSettings();
+    Load(std::string(100000, 'z') + "\nTime=On\n");
+    EXPECT_EQ(Settings.time, 1);
+    EXPECT_EQ(Logo(), "gfx/logo.jpg");
+}
+
+TEST_F(ReaderTest, NulBytesEndALineEarlyWithoutHarm) {
+    using namespace std::string_literals;
+    Load("Time=On\0Memory=RGB\n"s + "\0Show Quit=Off\n"s + "LOGO=a\0b\n"s + "Bar size=Small\n"s);
+    EXPECT_EQ(Settings.time, 1);
+    EXPECT_EQ(Settings.memory, 1);
+    EXPECT_EQ(Settings.showQuit, 1);
+    EXPECT_EQ(Logo(), "a");
+    EXPECT_EQ(Settings.barSize, 1);
+
+    ResetSettings();
+    Load(std::string(3000, '\0'));
+    ExpectSettingsOfAMissingFile();
+}
+
+} // namespace
