@@ -26,6 +26,7 @@ void AttachGadgetList(int32_t list, int32_t slot);
 void FreeGadgetList(int32_t list);
 void FillNewGadget(NewGadgetSpec *spec, int32_t id, int32_t left, int32_t top, int32_t width,
                    int32_t height);
+/* Adds a node named text at the tail of an initialised list, for a list view's labels. */
 void AddLabelNode(struct List *list, const char *text);
 
 void AddButtonGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
@@ -50,6 +51,9 @@ struct Gadget *MakeSliderGadget(int32_t id, struct Gadget *previous, int32_t lef
                                 int32_t level);
 struct Gadget *MakeNumberGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, const char *label);
+/* The MX gadget is made without choices; the caller gives them once it has the gadget:
+   GT_SetGadgetAttrs(gadget, window, NULL, GTMX_Labels, labels, TAG_DONE), window NULL while the
+   gadget is not attached. The labels stay the caller's and live as long as the gadget. */
 struct Gadget *MakeMxGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                             int32_t width, int32_t height);
 struct Gadget *MakeStringGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
@@ -60,8 +64,9 @@ struct Gadget *MakeListviewGadget(int32_t id, struct Gadget *previous, int32_t l
 struct Gadget *MakePaletteGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                  int32_t width, int32_t height, const char *label);
 
-/* Gives back the visual information and label nodes the builders obtained, once the gadgets
-   using them are freed and before LockedScreen is unlocked. */
+/* Gives back the visual information the builders obtained and the nodes AddLabelNode made. Call
+   it once every gadget built with them is freed and before LockedScreen is unlocked; the lists
+   that held the nodes are not to be walked afterwards. */
 void ReleaseGadgetResources(void);
 
 #endif
