@@ -1,12 +1,460 @@
-// (to be written)
+// asl.library of the host: the file requester, a modal window of GadTools gadgets on the default
+// public screen. It is built like any other library on the platform, on the public interfaces of
+// exec, intuition and gadtools, which it opens for the length of one request. The drawers it
+// lists are the host directories behind the platform's volume paths; the caller only ever sees
+// platform paths ("Work:Pics", "ENV:").
+#include "host/asl/drawers.h"
+#include "host/fail.h"
+#include "host/gadtools/kind.h"
 #include "host/libraries.h"
 
 #include <interfaces/asl.h>
+#include <interfaces/exec.h>
+#include <interfaces/gadtools.h>
+#include <interfaces/intuition.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace host {
+namespace {
+
+// What AllocAslRequest hands out; the caller sees only the leading FileRequester.
+struct HostFileRequester {
+    struct FileRequester public_ {};
+    std::string title = "Select a file";
+    std::optional<std::string> initialDrawer;
+    std::string initialFile;
+    bool drawersOnly = false;
+    std::string drawer; // fr_Drawer and fr_File point into these
+    std::string file;
+};
+static_assert(std::is_standard_layout_v<HostFileRequester>);
+
+HostFileRequester *HostRequesterOf(APTR requester) {
+    return reinterpret_cast<HostFileRequester *>(requester);
+}
+
+// Tags of AllocAslRequest set the requester's defaults; those of AslRequest change them.
+void ReadRequesterTags(HostFileRequester &requester, const struct TagItem *tags) {
+    while (const struct TagItem *tag = gadtools::NextTag(&tags)) {
+        const char *text = reinterpret_cast<const char *>(tag->ti_Data);
+        switch (tag->ti_Tag) {
+        case ASLFR_TitleText:
+            if (text != nullptr) {
+                requester.title = text;
+            }
+            break;
+        case ASLFR_DrawersOnly:
+            requester.drawersOnly = tag->ti_Data != 0;
+            break;
+        case ASLFR_InitialDrawer:
+            requester.initialDrawer =
+                text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+            break;
+        case ASLFR_InitialFile:
+            requester.initialFile = text != nullptr ? text : "";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- the libraries the requester is built on, held for one request
+
+struct Toolbox {
+    ExecIFace *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
+    struct Library *intuitionBase = nullptr;
+    IntuitionIFace *intuition = nullptr;
+    struct Library *gadtoolsBase = nullptr;
+    GadToolsIFace *gadtools = nullptr;
+
+    Toolbox() {
+        intuitionBase = exec->OpenLibrary("intuition.library", 50);
+        gadtoolsBase = exec->OpenLibrary("gadtools.library", 50);
+        if (intuitionBase != nullptr) {
+            intuition = reinterpret_cast<IntuitionIFace *>(
+                exec->GetInterface(intuitionBase, "main", 1, nullptr));
+        }
+        if (gadtoolsBase != nullptr) {
+            gadtools = reinterpret_cast<GadToolsIFace *>(
+                exec->GetInterface(gadtoolsBase, "main", 1, nullptr));
+        }
+    }
+    ~Toolbox() {
+        if (gadtools != nullptr) {
+            exec->DropInterface(reinterpret_cast<struct Interface *>(gadtools));
+        }
+        if (intuition != nullptr) {
+            exec->DropInterface(reinterpret_cast<struct Interface *>(intuition));
+        }
+        if (gadtoolsBase != nullptr) {
+            exec->CloseLibrary(gadtoolsBase);
+        }
+        if (intuitionBase != nullptr) {
+            exec->CloseLibrary(intuitionBase);
+        }
+    }
+    Toolbox(const Toolbox &) = delete;
+    Toolbox &operator=(const Toolbox &) = delete;
+
+    bool ready() const { return intuition != nullptr && gadtools != nullptr; }
+};
+
+// The entries as a list view's labels. The list view keeps pointers into it, so it never moves.
+struct LabelList {
+    struct List list {};
+    std::vector<std::string> texts;
+    std::vector<struct Node> nodes;
+
+    LabelList(ExecIFace *exec, const std::vector<DrawerEntry> &entries) {
+        exec->NewList(&list);
+        texts.reserve(entries.size());
+        nodes.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            texts.push_back(entries[i].drawer && entries[i].name.back() != ':'
+                                ? entries[i].name + " (dir)"
+                                : entries[i].name);
+            nodes[i].ln_Name = texts[i].data();
+            exec->AddTail(&list, &nodes[i]);
+        }
+    }
+    LabelList(const LabelList &) = delete;
+    LabelList &operator=(const LabelList &) = delete;
+};
+
+// ---- the requester window
+
+enum GadgetId : UWORD {
+    EntriesId = 1,
+    DrawerId,
+    FileId,
+    OkId,
+    VolumesId,
+    ParentId,
+    CancelId,
+};
+
+enum class Outcome { Going, Confirmed, Cancelled };
+
+constexpr int Margin = 6;
+constexpr int Gap = 4;
+constexpr int RowHeight = 16;
+constexpr int FieldLabelWidth = 56; // "Drawer" and a gap
+constexpr int WindowWidth = 340;
+constexpr int WindowHeight = 300;
+constexpr LONG FieldMaxChars = 1024;
+constexpr UWORD TabCode = 0x09; // a string gadget left with Tab instead of Return
+
+class RequesterWindow {
+public:
+    RequesterWindow(Toolbox &toolbox, HostFileRequester &requester)
+        : tools_(toolbox), requester_(requester) {}
+    ~RequesterWindow();
+    RequesterWindow(const RequesterWindow &) = delete;
+    RequesterWindow &operator=(const RequesterWindow &) = delete;
+
+    bool Open();
+    bool Run();
+
+private:
+    bool MakeGadgets();
+    void Show(std::optional<std::string> drawer);
+    std::string FieldText(struct Gadget *field);
+    void SetFieldText(struct Gadget *field, const std::string &text);
+    Outcome EntryClicked(UWORD index);
+    Outcome DrawerTyped();
+    Outcome Confirm();
+    Outcome Handle(ULONG messageClass, UWORD code, APTR address);
+
+    Toolbox &tools_;
+    HostFileRequester &requester_;
+    struct Screen *screen_ = nullptr;
+    struct Window *window_ = nullptr;
+    APTR visualInfo_ = nullptr;
+    struct Gadget *gadgets_ = nullptr;
+    struct Gadget *entriesGadget_ = nullptr;
+    struct Gadget *drawerGadget_ = nullptr;
+    struct Gadget *fileGadget_ = nullptr;
+
+    std::optional<std::string> place_; // the drawer shown; nothing while the volumes are
+    std::vector<DrawerEntry> entries_;
+    std::unique_ptr<LabelList> labels_;
+    int clicked_ = -1; // the entry clicked last, for the second click that opens it
+};
+
+RequesterWindow::~RequesterWindow() {
+    // The window goes first: it must not show gadgets or labels that are about to be freed.
+    if (window_ != nullptr) {
+        tools_.intuition->CloseWindow(window_);
+    }
+    if (gadgets_ != nullptr) {
+        tools_.gadtools->FreeGadgets(gadgets_);
+    }
+    if (visualInfo_ != nullptr) {
+        tools_.gadtools->FreeVisualInfo(visualInfo_);
+    }
+    if (screen_ != nullptr) {
+        tools_.intuition->UnlockPubScreen(nullptr, screen_);
+    }
+}
+
+bool RequesterWindow::Open() {
+    screen_ = tools_.intuition->LockPubScreen(nullptr);
+    if (screen_ == nullptr) {
+        return false;
+    }
+    int width = std::min<int>(WindowWidth, screen_->Width);
+    int height = std::min<int>(WindowHeight, screen_->Height);
+    window_ = tools_.intuition->OpenWindowTags(
+        nullptr, WA_Left, (screen_->Width - width) / 2, WA_Top, (screen_->Height - height) / 2,
+        WA_Width, width, WA_Height, height, WA_Title, requester_.title.c_str(), WA_PubScreen,
+        screen_, WA_Flags,
+        WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE,
+        WA_IDCMP,
+        IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | LISTVIEWIDCMP | STRINGIDCMP | BUTTONIDCMP,
+        TAG_DONE);
+    if (window_ == nullptr) {
+        return false;
+    }
+    visualInfo_ = tools_.gadtools->GetVisualInfo(screen_, TAG_DONE);
+    if (visualInfo_ == nullptr || !MakeGadgets()) {
+        return false;
+    }
+    tools_.intuition->AddGList(window_, gadgets_, static_cast<UWORD>(~0), -1, nullptr);
+    tools_.intuition->RefreshGList(gadgets_, window_, nullptr, -1);
+    tools_.gadtools->GT_RefreshWindow(window_, nullptr);
+    Show(StartingDrawer(requester_.initialDrawer));
+    return true;
+}
+
+// Laid out from the bottom of the inner area up: the buttons, the File and Drawer fields, and
+// the list view taking what is left.
+bool RequesterWindow::MakeGadgets() {
+    const int innerWidth = window_->GZZWidth;
+    const int innerHeight = window_->GZZHeight;
+    const int buttonsTop = innerHeight - Margin - RowHeight;
+    const int fileTop = buttonsTop - Gap - RowHeight;
+    const int drawerTop = (requester_.drawersOnly ? buttonsTop : fileTop) - Gap - RowHeight;
+    const int fieldLeft = Margin + FieldLabelWidth;
+    const int fieldWidth = innerWidth - fieldLeft - Margin;
+
+    struct Gadget *previous = tools_.gadtools->CreateContext(&gadgets_);
+    labels_ = std::make_unique<LabelList>(tools_.exec, entries_);
+    struct NewGadget ng {};
+    ng.ng_VisualInfo = visualInfo_;
+
+    ng.ng_LeftEdge = Margin;
+    ng.ng_TopEdge = Margin;
+    ng.ng_Width = static_cast<WORD>(innerWidth - 2 * Margin);
+    ng.ng_Height = static_cast<WORD>(drawerTop - Gap - Margin);
+    ng.ng_GadgetID = EntriesId;
+    previous = entriesGadget_ =
+        tools_.gadtools->CreateGadget(LISTVIEW_KIND, previous, &ng, GTLV_Labels, &labels_->list,
+                                      GTLV_ShowSelected, nullptr, TAG_DONE);
+
+    ng.ng_LeftEdge = static_cast<WORD>(fieldLeft);
+    ng.ng_Width = static_cast<WORD>(fieldWidth);
+    ng.ng_Height = RowHeight;
+    ng.ng_Flags = PLACETEXT_LEFT;
+    ng.ng_TopEdge = static_cast<WORD>(drawerTop);
+    ng.ng_GadgetText = "Drawer";
+    ng.ng_GadgetID = DrawerId;
+    previous = drawerGadget_ = tools_.gadtools->CreateGadget(
+        STRING_KIND, previous, &ng, GTST_String, "", GTST_MaxChars, FieldMaxChars, TAG_DONE);
+    if (!requester_.drawersOnly) {
+        ng.ng_TopEdge = static_cast<WORD>(fileTop);
+        ng.ng_GadgetText = "File";
+        ng.ng_GadgetID = FileId;
+        previous = fileGadget_ = tools_.gadtools->CreateGadget(
+            STRING_KIND, previous, &ng, GTST_String, requester_.initialFile.c_str(), GTST_MaxChars,
+            FieldMaxChars, TAG_DONE);
+    }
+
+    struct Button {
+        const char *label;
+        GadgetId id;
+    };
+    const Button buttons[] = {
+        {"OK", OkId}, {"Volumes", VolumesId}, {"Parent", ParentId}, {"Cancel", CancelId}};
+    const int count = static_cast<int>(std::size(buttons));
+    const int buttonWidth = (innerWidth - 2 * Margin - (count - 1) * Gap) / count;
+    ng.ng_TopEdge = static_cast<WORD>(buttonsTop);
+    ng.ng_Width = static_cast<WORD>(buttonWidth);
+    ng.ng_Flags = PLACETEXT_IN;
+    for (int i = 0; i < count; ++i) {
+        ng.ng_LeftEdge = static_cast<WORD>(Margin + i * (buttonWidth + Gap));
+        ng.ng_GadgetText = buttons[i].label;
+        ng.ng_GadgetID = buttons[i].id;
+        previous = tools_.gadtools->CreateGadget(BUTTON_KIND, previous, &ng, TAG_DONE);
+    }
+    // A failure anywhere leaves previous NULL from there on.
+    return previous != nullptr;
+}
+
+// Shows a drawer's entries, or the volumes for nothing.
+void RequesterWindow::Show(std::optional<std::string> drawer) {
+    place_ = std::move(drawer);
+    entries_ = place_ ? ListDrawer(*place_, requester_.drawersOnly) : ListVolumeEntries();
+    clicked_ = -1;
+    // The new labels are in place before the old ones go.
+    auto labels = std::make_unique<LabelList>(tools_.exec, entries_);
+    tools_.gadtools->GT_SetGadgetAttrs(entriesGadget_, window_, nullptr, GTLV_Labels, &labels->list,
+                                       GTLV_Top, 0, GTLV_Selected, ~0, TAG_DONE);
+    labels_ = std::move(labels);
+    SetFieldText(drawerGadget_, place_.value_or(""));
+}
+
+std::string RequesterWindow::FieldText(struct Gadget *field) {
+    STRPTR text = nullptr;
+    tools_.gadtools->GT_GetGadgetAttrs(field, window_, nullptr, GTST_String, &text, TAG_DONE);
+    return text != nullptr ? text : "";
+}
+
+void RequesterWindow::SetFieldText(struct Gadget *field, const std::string &text) {
+    tools_.gadtools->GT_SetGadgetAttrs(field, window_, nullptr, GTST_String, text.c_str(),
+                                       TAG_DONE);
+}
+
+// The first click selects an entry (a file goes into the File field); a second click on the
+// same entry opens the drawer or picks the file.
+Outcome RequesterWindow::EntryClicked(UWORD index) {
+    if (index >= entries_.size()) {
+        return Outcome::Going;
+    }
+    const DrawerEntry entry = entries_[index];
+    const bool again = clicked_ == index;
+    clicked_ = index;
+    if (!entry.drawer) {
+        SetFieldText(fileGadget_, entry.name);
+        return again ? Confirm() : Outcome::Going;
+    }
+    if (again) {
+        Show(place_ ? ChildPath(*place_, entry.name) : entry.name);
+    }
+    return Outcome::Going;
+}
+
+// A drawer that does not exist leaves the list as it is, with the typed text to correct.
+Outcome RequesterWindow::DrawerTyped() {
+    std::string typed = FieldText(drawerGadget_);
+    if (HostDirectoryOf(typed)) {
+        Show(typed);
+    }
+    return Outcome::Going;
+}
+
+Outcome RequesterWindow::Confirm() {
+    requester_.drawer = FieldText(drawerGadget_);
+    requester_.file = fileGadget_ != nullptr ? FieldText(fileGadget_) : "";
+    return Outcome::Confirmed;
+}
+
+Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address) {
+    if (messageClass == IDCMP_CLOSEWINDOW) {
+        return Outcome::Cancelled;
+    }
+    if (messageClass != IDCMP_GADGETUP || address == nullptr) {
+        return Outcome::Going;
+    }
+    switch (static_cast<const struct Gadget *>(address)->GadgetID) {
+    case EntriesId:
+        return EntryClicked(code);
+    case DrawerId:
+        return code == TabCode ? Outcome::Going : DrawerTyped();
+    case FileId:
+        return code == TabCode ? Outcome::Going : Confirm();
+    case OkId:
+        return Confirm();
+    case VolumesId:
+        Show(std::nullopt);
+        return Outcome::Going;
+    case ParentId:
+        if (place_) {
+            Show(ParentPath(*place_));
+        }
+        return Outcome::Going;
+    case CancelId:
+        return Outcome::Cancelled;
+    default:
+        return Outcome::Going;
+    }
+}
+
+// Only this window's port is read: the caller's windows keep their messages until it returns.
+bool RequesterWindow::Run() {
+    const ULONG signal = 1UL << window_->UserPort->mp_SigBit;
+    for (;;) {
+        tools_.exec->Wait(signal);
+        while (struct IntuiMessage *message = tools_.gadtools->GT_GetIMsg(window_->UserPort)) {
+            const ULONG messageClass = message->Class;
+            const UWORD code = message->Code;
+            const APTR address = message->IAddress;
+            tools_.gadtools->GT_ReplyIMsg(message);
+            if (messageClass == IDCMP_REFRESHWINDOW) {
+                tools_.gadtools->GT_BeginRefresh(window_);
+                tools_.gadtools->GT_EndRefresh(window_, TRUE);
+                continue;
+            }
+            Outcome outcome = Handle(messageClass, code, address);
+            if (outcome != Outcome::Going) {
+                return outcome == Outcome::Confirmed;
+            }
+        }
+    }
+}
+
+// ---- the interface
+
+APTR AllocAslRequest(ULONG requesterType, const struct TagItem *tags) {
+    if (requesterType != ASL_FileRequest || ShouldFail("AllocAslRequest")) {
+        return nullptr;
+    }
+    auto *requester = new HostFileRequester;
+    ReadRequesterTags(*requester, tags);
+    requester->public_.fr_Drawer = requester->drawer.data();
+    requester->public_.fr_File = requester->file.data();
+    return requester;
+}
+
+BOOL AslRequest(APTR handle, const struct TagItem *tags) {
+    HostFileRequester &requester = *HostRequesterOf(handle);
+    ReadRequesterTags(requester, tags);
+    Toolbox toolbox;
+    if (!toolbox.ready()) {
+        return FALSE;
+    }
+    bool confirmed = false;
+    {
+        RequesterWindow window(toolbox, requester);
+        confirmed = window.Open() && window.Run();
+    }
+    requester.public_.fr_Drawer = requester.drawer.data();
+    requester.public_.fr_File = requester.file.data();
+    return confirmed ? TRUE : FALSE;
+}
+
+void FreeAslRequest(APTR requester) {
+    delete HostRequesterOf(requester);
+}
+
+} // namespace
 
 struct Interface *AslMainInterface() {
-    static AslIFace iface{};
+    static AslIFace iface = [] {
+        AslIFace made{};
+        made.Data.Name = "main";
+        made.Data.Version = 1;
+        made.AllocAslRequest = AllocAslRequest;
+        made.AslRequest = AslRequest;
+        made.FreeAslRequest = FreeAslRequest;
+        return made;
+    }();
     return reinterpret_cast<struct Interface *>(&iface);
 }
 
