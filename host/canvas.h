@@ -65,3 +65,8 @@ void DrawBevel(const Canvas &canvas, int left, int top, int width, int height, b
 void GhostRect(const Canvas &canvas, int left, int top, int width, int height);
 
 } // namespace host
+
+// Where a RastPort draws: its Layer points at one of these, owned by the window or screen.
+struct Layer {
+    host::Canvas canvas;
+};

@@ -70,7 +70,8 @@ public:
     // the same gadget until the button goes up.
     virtual void PointerDown(struct Gadget *, GadgetSite &, const PointerEvent &) {}
     virtual void PointerMove(struct Gadget *, GadgetSite &, const PointerEvent &) {}
-    virtual void PointerUp(struct Gadget *, GadgetSite &, const PointerEvent &, bool inside) {}
+    virtual void PointerUp(struct Gadget *, GadgetSite &, const PointerEvent &,
+                           [[maybe_unused]] bool inside) {}
 
     // Text fields: Intuition gives the keyboard to a gadget that takes keys when it is pressed,
     // and takes it away when the pointer goes down elsewhere.

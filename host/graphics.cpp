@@ -1,12 +1,194 @@
-// (to be written)
+// graphics.library of the host: the pen palette, the canvas primitives every host library draws
+// with, and the RastPort calls of the program, which draw through the RastPort's layer.
+#include "host/canvas.h"
+#include "host/font/font.h"
 #include "host/libraries.h"
 
 #include <interfaces/graphics.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace host {
 
+namespace {
+
+std::array<Rgb, 256> MakePalette() {
+    std::array<Rgb, 256> palette{};
+    palette[BackgroundPen] = {0xAA, 0xAA, 0xAA};
+    palette[ShadowPen] = {0x00, 0x00, 0x00};
+    palette[ShinePen] = {0xFF, 0xFF, 0xFF};
+    palette[FillPen] = {0x66, 0x88, 0xBB};
+    // The other pens get distinct colours so a palette gadget shows them apart: a 6x6x6 colour
+    // cube, then a ramp of greys.
+    for (int pen = 4; pen < 256; pen++) {
+        const int index = pen - 4;
+        if (index < 216) {
+            palette[pen] = {static_cast<uint8_t>(index / 36 * 51),
+                            static_cast<uint8_t>(index / 6 % 6 * 51),
+                            static_cast<uint8_t>(index % 6 * 51)};
+        } else {
+            const auto level = static_cast<uint8_t>((index - 216) * 255 / 35);
+            palette[pen] = {level, level, level};
+        }
+    }
+    return palette;
+}
+
+// The part of the buffer a canvas may touch, in buffer coordinates.
+Rect Writable(const Canvas &canvas) {
+    const int left = std::max(canvas.clip.left, 0);
+    const int top = std::max(canvas.clip.top, 0);
+    const int right = std::min(canvas.clip.left + canvas.clip.width, canvas.pixels->width);
+    const int bottom = std::min(canvas.clip.top + canvas.clip.height, canvas.pixels->height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+} // namespace
+
+const Rgb &PenColour(uint8_t pen) {
+    static const std::array<Rgb, 256> palette = MakePalette();
+    return palette[pen];
+}
+
+int TextWidth(std::string_view text) {
+    return static_cast<int>(text.size()) * FontWidth;
+}
+
+void SetPixel(const Canvas &canvas, int x, int y, uint8_t pen) {
+    const Rect area = Writable(canvas);
+    const long bx = static_cast<long>(canvas.originX) + x;
+    const long by = static_cast<long>(canvas.originY) + y;
+    if (bx >= area.left && bx < area.left + area.width && by >= area.top &&
+        by < area.top + area.height) {
+        canvas.pixels->pens[by * canvas.pixels->width + bx] = pen;
+    }
+}
+
+void FillRect(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen) {
+    const Rect area = Writable(canvas);
+    const long left =
+        std::max<long>(static_cast<long>(std::min(x0, x1)) + canvas.originX, area.left);
+    const long right = std::min<long>(static_cast<long>(std::max(x0, x1)) + canvas.originX,
+                                      area.left + area.width - 1L);
+    const long top = std::max<long>(static_cast<long>(std::min(y0, y1)) + canvas.originY, area.top);
+    const long bottom = std::min<long>(static_cast<long>(std::max(y0, y1)) + canvas.originY,
+                                       area.top + area.height - 1L);
+    for (long y = top; y <= bottom; y++) {
+        uint8_t *row = canvas.pixels->pens.data() + y * canvas.pixels->width;
+        std::fill(row + left, row + right + 1, pen);
+    }
+}
+
+void DrawLine(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen) {
+    // Bresenham over the whole line; the points outside the clip are dropped by SetPixel.
+    const long dx = std::labs(static_cast<long>(x1) - x0);
+    const long dy = -std::labs(static_cast<long>(y1) - y0);
+    const int stepX = x0 < x1 ? 1 : -1;
+    const int stepY = y0 < y1 ? 1 : -1;
+    long error = dx + dy;
+    long x = x0;
+    long y = y0;
+    for (;;) {
+        SetPixel(canvas, static_cast<int>(x), static_cast<int>(y), pen);
+        if (x == x1 && y == y1) {
+            break;
+        }
+        const long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+void DrawText(const Canvas &canvas, int x, int y, std::string_view text, uint8_t pen) {
+    for (const char c : text) {
+        const uint8_t *glyph = FontGlyphs[static_cast<unsigned char>(c)];
+        for (int row = 0; row < FontHeight; row++) {
+            for (int column = 0; column < FontWidth; column++) {
+                if (glyph[row] & (0x80 >> column)) {
+                    SetPixel(canvas, x + column, y + row, pen);
+                }
+            }
+        }
+        x += FontWidth;
+    }
+}
+
+void DrawBevel(const Canvas &canvas, int left, int top, int width, int height, bool recessed) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const uint8_t lit = recessed ? ShadowPen : ShinePen;
+    const uint8_t dark = recessed ? ShinePen : ShadowPen;
+    const int right = left + width - 1;
+    const int bottom = top + height - 1;
+    FillRect(canvas, left, top, right, top, lit);
+    FillRect(canvas, left, top, left, bottom, lit);
+    FillRect(canvas, left + 1, bottom, right, bottom, dark);
+    FillRect(canvas, right, top + 1, right, bottom, dark);
+}
+
+void GhostRect(const Canvas &canvas, int left, int top, int width, int height) {
+    // Every fourth pixel of every row, the odd rows shifted by two: the platform's sparse grid.
+    for (int y = 0; y < height; y++) {
+        for (int x = (y % 2) * 2; x < width; x += 4) {
+            SetPixel(canvas, left + x, top + y, ShadowPen);
+        }
+    }
+}
+
+namespace {
+
+// A RastPort without a layer belongs to nothing that can be seen: it draws nowhere.
+const Canvas *CanvasOf(const RastPort *rp) {
+    return rp != nullptr && rp->Layer != nullptr ? &rp->Layer->canvas : nullptr;
+}
+
+void SetAPen(RastPort *rp, UBYTE pen) {
+    rp->FgPen = pen;
+}
+
+void SetBPen(RastPort *rp, UBYTE pen) {
+    rp->BgPen = pen;
+}
+
+void Move(RastPort *rp, WORD x, WORD y) {
+    rp->cp_x = x;
+    rp->cp_y = y;
+}
+
+void Draw(RastPort *rp, WORD x, WORD y) {
+    if (const Canvas *canvas = CanvasOf(rp)) {
+        DrawLine(*canvas, rp->cp_x, rp->cp_y, x, y, rp->FgPen);
+    }
+    rp->cp_x = x;
+    rp->cp_y = y;
+}
+
+void RectFill(RastPort *rp, WORD xMin, WORD yMin, WORD xMax, WORD yMax) {
+    if (const Canvas *canvas = CanvasOf(rp)) {
+        FillRect(*canvas, xMin, yMin, xMax, yMax, rp->FgPen);
+    }
+}
+
+} // namespace
+
 struct Interface *GraphicsMainInterface() {
-    static GraphicsIFace iface{};
+    static GraphicsIFace iface{
+        .Data = {},
+        .SetAPen = SetAPen,
+        .SetBPen = SetBPen,
+        .Move = Move,
+        .Draw = Draw,
+        .RectFill = RectFill,
+    };
     return reinterpret_cast<struct Interface *>(&iface);
 }
 

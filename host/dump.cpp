@@ -1,0 +1,50 @@
+// The screen as data: its size and its windows front to back with their frames and gadgets, for
+// the script's dump command and for tests.
+#include "host/intuition_host.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace host {
+
+namespace {
+
+nlohmann::json BoxJson(const Rect &box) {
+    return {{"left", box.left}, {"top", box.top}, {"width", box.width}, {"height", box.height}};
+}
+
+} // namespace
+
+nlohmann::json DumpScreen() {
+    nlohmann::json dump;
+    const Screen *screen = DefaultScreen();
+    dump["screen"] = screen != nullptr
+                         ? nlohmann::json{{"width", screen->Width}, {"height", screen->Height}}
+                         : nlohmann::json(nullptr);
+    dump["windows"] = nlohmann::json::array();
+    for (const WindowView &view : WindowViews()) {
+        nlohmann::json window = BoxJson(view.box);
+        window["title"] = view.title;
+        window["inner"] = BoxJson(view.inner);
+        window["closeGadget"] = view.closeGadget ? BoxJson(*view.closeGadget) : nullptr;
+        window["gadgets"] = nlohmann::json::array();
+        for (const GadgetView &gadget : view.gadgets) {
+            nlohmann::json entry = BoxJson(gadget.box);
+            entry["id"] = gadget.gadget->GadgetID;
+            entry["disabled"] = gadget.disabled;
+            GadgetClassOf(gadget.gadget)->Describe(gadget.gadget, entry);
+            window["gadgets"].push_back(std::move(entry));
+        }
+        dump["windows"].push_back(std::move(window));
+    }
+    return dump;
+}
+
+bool WriteDump(const std::string &path) {
+    std::ofstream out(path);
+    out << DumpScreen().dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+} // namespace host

@@ -1,0 +1,57 @@
+// Host-side face of intuition: what the presenters, the script, the dump and tests need of the
+// screen and its windows beyond the platform's calls.
+#pragma once
+
+#include "host/canvas.h"
+#include "host/gadget_class.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Locks on the default public screen not yet given back.
+int PubScreenLockCount();
+// The default public screen, made if it does not exist yet; NULL when AMIGA_HOST_SCREEN=none.
+struct Screen *DefaultScreen();
+// Forgets the screen and its presenter so the next lock reads the environment again; for tests,
+// only while no window is open and no lock is held.
+void DiscardScreen();
+
+// Input in screen coordinates, as a presenter or the script delivers it.
+void PointerPress(int x, int y, bool shift);
+void PointerRelease(int x, int y, bool shift);
+void PointerMove(int x, int y);
+void KeyDown(const KeyPress &key);
+// The desktop window of the screen is being closed: the active window is asked to close (or,
+// failing that, the frontmost one with a close gadget). False when no window can be asked.
+bool AskToClose();
+
+// The screen as it looks now: the background with the windows over it, back to front.
+const PixelBuffer &ComposeScreen();
+
+// What the dump shows of a window, in screen coordinates.
+struct GadgetView {
+    const struct Gadget *gadget;
+    Rect box;
+    bool disabled;
+};
+struct WindowView {
+    std::string title;
+    Rect box;
+    Rect inner;
+    std::optional<Rect> closeGadget;
+    std::vector<GadgetView> gadgets; // those with a class, in list order
+};
+// The open windows, front to back.
+std::vector<WindowView> WindowViews();
+
+// The screen as data (see docs/host.md) and as a picture; false when the file cannot be written.
+nlohmann::json DumpScreen();
+bool WriteDump(const std::string &path);
+bool WriteSnapshot(const std::string &path);
+
+} // namespace host

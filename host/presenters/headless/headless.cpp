@@ -1,0 +1,45 @@
+// The headless presenter: no window at all. Input comes from the script AMIGA_HOST_INPUT names,
+// time from the virtual clock, and the script's snapshots and dumps show what would be seen.
+#include "host/clock.h"
+#include "host/presenters/presenter.h"
+#include "host/presenters/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+class HeadlessPresenter final : public Presenter {
+public:
+    explicit HeadlessPresenter(std::unique_ptr<Script> script) : script_(std::move(script)) {}
+
+    void AwaitInput() override {
+        if (!script_->RunUntilInput()) {
+            std::fputs("AMIGA_HOST_INPUT: the script is used up while the program waits for "
+                       "input\n",
+                       stderr);
+            std::exit(PresenterExitStatus);
+        }
+    }
+
+private:
+    std::unique_ptr<Script> script_;
+};
+
+} // namespace
+
+std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int) {
+    const char *path = std::getenv("AMIGA_HOST_INPUT");
+    if (path == nullptr || *path == '\0') {
+        std::fputs("No display to show the screen on: set AMIGA_HOST_INPUT to a script of input "
+                   "to run headless, or run under a display (DISPLAY or WAYLAND_DISPLAY).\n",
+                   stderr);
+        return nullptr;
+    }
+    SetVirtualClock(true);
+    return std::make_unique<HeadlessPresenter>(Script::Load(path));
+}
+
+} // namespace host

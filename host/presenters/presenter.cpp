@@ -1,0 +1,45 @@
+// Picks the presenter for the screen from AMIGA_HOST_DISPLAY and what the machine offers.
+#include "host/presenters/presenter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+
+// name     create
+const PresenterDriver PresenterDrivers[] = {
+    {"sdl", CreateSdlPresenter},
+    {"headless", CreateHeadlessPresenter},
+    {nullptr, nullptr},
+};
+
+namespace {
+
+bool DisplayPresent() {
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+} // namespace
+
+std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
+    const char *setting = std::getenv("AMIGA_HOST_DISPLAY");
+    std::string_view wanted = setting != nullptr && *setting != '\0' ? setting
+                              : DisplayPresent()                     ? "sdl"
+                                                                     : "headless";
+    for (const PresenterDriver *driver = PresenterDrivers; driver->name != nullptr; ++driver) {
+        if (wanted == driver->name) {
+            if (auto presenter = driver->create(width, height)) {
+                return presenter;
+            }
+            std::exit(PresenterExitStatus);
+        }
+    }
+    std::fprintf(stderr, "AMIGA_HOST_DISPLAY=%.*s: no such display; use sdl or headless\n",
+                 static_cast<int>(wanted.size()), wanted.data());
+    std::exit(PresenterExitStatus);
+}
+
+} // namespace host

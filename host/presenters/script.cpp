@@ -1,0 +1,244 @@
+// The script language of scripted input: parsing a script whole before it starts, so a bad line
+// is reported at once, and playing it one input at a time.
+#include "host/presenters/script.h"
+
+#include "host/clock.h"
+#include "host/intuition_host.h"
+#include "host/presenters/presenter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+// name        key
+const struct {
+    const char *name;
+    KeyPress::Key key;
+} KeyNames[] = {
+    {"Return", KeyPress::Key::Return},   {"Tab", KeyPress::Key::Tab},
+    {"Escape", KeyPress::Key::Escape},   {"Backspace", KeyPress::Key::Backspace},
+    {"Delete", KeyPress::Key::Delete},   {"Left", KeyPress::Key::Left},
+    {"Right", KeyPress::Key::Right},     {"Up", KeyPress::Key::Up},
+    {"Down", KeyPress::Key::Down},       {"Home", KeyPress::Key::Home},
+    {"End", KeyPress::Key::End},         {"RAmiga-X", KeyPress::Key::ClearField},
+    {nullptr, KeyPress::Key::Character},
+};
+
+// Script files are UTF-8; the platform's texts are Latin-1, so what Latin-1 lacks becomes '?'.
+std::string ToLatin1(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        if (length == 1 || i + length > text.size()) {
+            out += static_cast<char>(lead);
+            i++;
+            continue;
+        }
+        uint32_t code = lead & (0x7F >> length);
+        for (int k = 1; k < length; k++) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        out += code <= 0xFF ? static_cast<char>(code) : '?';
+        i += length;
+    }
+    return out;
+}
+
+bool ParseLine(const std::string &line, ScriptCommand &command, std::string &problem) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    using Kind = ScriptCommand::Kind;
+    const struct {
+        const char *verb;
+        Kind kind;
+    } verbs[] = {{"click", Kind::Click}, {"press", Kind::Press},       {"release", Kind::Release},
+                 {"move", Kind::Move},   {"key", Kind::Key},           {"type", Kind::Type},
+                 {"ticks", Kind::Ticks}, {"snapshot", Kind::Snapshot}, {"dump", Kind::Dump}};
+    bool known = false;
+    for (const auto &entry : verbs) {
+        if (verb == entry.verb) {
+            command.kind = entry.kind;
+            known = true;
+        }
+    }
+    if (!known) {
+        problem = "unknown command \"" + verb + "\"";
+        return false;
+    }
+    std::string rest;
+    switch (command.kind) {
+    case Kind::Click:
+    case Kind::Press:
+    case Kind::Release:
+    case Kind::Move: {
+        if (!(words >> command.x >> command.y)) {
+            problem = verb + " needs X and Y";
+            return false;
+        }
+        std::string modifier;
+        if (words >> modifier) {
+            if (modifier != "shift" || command.kind == Kind::Move) {
+                problem = "unexpected \"" + modifier + "\"";
+                return false;
+            }
+            command.shift = true;
+        }
+        break;
+    }
+    case Kind::Key: {
+        std::string name;
+        words >> name;
+        for (auto *entry = KeyNames; entry->name != nullptr; ++entry) {
+            if (name == entry->name) {
+                command.key.key = entry->key;
+                command.text = name;
+            }
+        }
+        if (command.text.empty()) {
+            problem = "unknown key \"" + name + "\"";
+            return false;
+        }
+        break;
+    }
+    case Kind::Type: {
+        const size_t start = line.find("type") + 4;
+        // One blank separates the command from its text; further blanks are typed.
+        command.text = ToLatin1(line.substr(start < line.size() ? start + 1 : start));
+        return true;
+    }
+    case Kind::Ticks: {
+        long ticks = -1;
+        if (!(words >> ticks) || ticks < 0) {
+            problem = "ticks needs a count of 0 or more";
+            return false;
+        }
+        command.ticks = static_cast<uint32_t>(ticks);
+        break;
+    }
+    case Kind::Snapshot:
+    case Kind::Dump:
+        if (!(words >> command.text)) {
+            problem = verb + " needs a file name";
+            return false;
+        }
+        break;
+    }
+    if (words >> rest) {
+        problem = "unexpected \"" + rest + "\"";
+        return false;
+    }
+    return true;
+}
+
+// Whether the command delivered input.
+bool Run(const ScriptCommand &command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+    case Kind::Click:
+        PointerMove(command.x, command.y);
+        PointerPress(command.x, command.y, command.shift);
+        PointerRelease(command.x, command.y, command.shift);
+        return true;
+    case Kind::Press:
+        PointerMove(command.x, command.y);
+        PointerPress(command.x, command.y, command.shift);
+        return true;
+    case Kind::Release:
+        PointerMove(command.x, command.y);
+        PointerRelease(command.x, command.y, command.shift);
+        return true;
+    case Kind::Move:
+        PointerMove(command.x, command.y);
+        return true;
+    case Kind::Key:
+        KeyDown(command.key);
+        return true;
+    case Kind::Type:
+        for (const char c : command.text) {
+            KeyDown({KeyPress::Key::Character, c, false});
+        }
+        return true;
+    case Kind::Ticks:
+        SleepTicks(command.ticks);
+        return false;
+    case Kind::Snapshot:
+    case Kind::Dump:
+        if (!(command.kind == Kind::Snapshot ? WriteSnapshot(command.text)
+                                             : WriteDump(command.text))) {
+            std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
+                         command.text.c_str());
+            std::exit(PresenterExitStatus);
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Script::Parse(const std::string &text, std::vector<ScriptCommand> &commands,
+                   std::string &error) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); number++) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        // A '#' starts a comment, except in typed text, which is taken whole.
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        line.erase(0, first);
+        if (line.compare(0, 5, "type ") != 0 && line != "type") {
+            line.erase(std::min(line.find('#'), line.size()));
+        }
+        ScriptCommand command;
+        command.line = number;
+        std::string problem;
+        if (!ParseLine(line, command, problem)) {
+            error = "line " + std::to_string(number) + ": " + problem + ": " + line;
+            return false;
+        }
+        commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+std::unique_ptr<Script> Script::Load(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "AMIGA_HOST_INPUT=%s: cannot read the script\n", path);
+        std::exit(PresenterExitStatus);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!Parse(text.str(), commands, error)) {
+        std::fprintf(stderr, "AMIGA_HOST_INPUT=%s %s\n", path, error.c_str());
+        std::exit(PresenterExitStatus);
+    }
+    return std::make_unique<Script>(std::move(commands));
+}
+
+bool Script::RunUntilInput() {
+    if (Finished()) {
+        return false;
+    }
+    while (!Finished()) {
+        if (Run(commands_[next_++])) {
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,231 @@
+// The SDL2 presenter: one desktop window shows the whole screen scaled by a whole factor, and the
+// real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
+// happens. A script named by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
+#include "host/intuition_host.h"
+#include "host/presenters/presenter.h"
+#include "host/presenters/script.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+// The desktop's edges and panels need room too: use at most this share of it.
+constexpr double DesktopShare = 0.9;
+
+int ChooseScale(int width, int height) {
+    if (const char *setting = std::getenv("AMIGA_HOST_SCALE")) {
+        const int scale = std::atoi(setting);
+        if (scale >= 1 && scale <= 16) {
+            return scale;
+        }
+        std::fprintf(stderr, "AMIGA_HOST_SCALE=%s: not a whole factor from 1 to 16\n", setting);
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        return 1;
+    }
+    const int byWidth = static_cast<int>(mode.w * DesktopShare) / width;
+    const int byHeight = static_cast<int>(mode.h * DesktopShare) / height;
+    return std::max(1, std::min(byWidth, byHeight));
+}
+
+const struct {
+    SDL_Keycode code;
+    KeyPress::Key key;
+} SpecialKeys[] = {
+    {SDLK_RETURN, KeyPress::Key::Return},
+    {SDLK_KP_ENTER, KeyPress::Key::Return},
+    {SDLK_TAB, KeyPress::Key::Tab},
+    {SDLK_ESCAPE, KeyPress::Key::Escape},
+    {SDLK_BACKSPACE, KeyPress::Key::Backspace},
+    {SDLK_DELETE, KeyPress::Key::Delete},
+    {SDLK_LEFT, KeyPress::Key::Left},
+    {SDLK_RIGHT, KeyPress::Key::Right},
+    {SDLK_UP, KeyPress::Key::Up},
+    {SDLK_DOWN, KeyPress::Key::Down},
+    {SDLK_HOME, KeyPress::Key::Home},
+    {SDLK_END, KeyPress::Key::End},
+};
+
+class SdlPresenter final : public Presenter {
+public:
+    ~SdlPresenter() override {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(int width, int height) {
+        width_ = width;
+        height_ = height;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+            return false;
+        }
+        scale_ = ChooseScale(width, height);
+        window_ = SDL_CreateWindow("Brindmark Setup", SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_, 0);
+        if (window_ != nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        }
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
+        if (texture_ == nullptr) {
+            std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+            return false;
+        }
+        if (const char *path = std::getenv("AMIGA_HOST_INPUT"); path != nullptr && *path != '\0') {
+            script_ = Script::Load(path);
+        }
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void AwaitInput() override {
+        Show();
+        SDL_Event event;
+        if (SDL_PollEvent(&event)) {
+            Handle(event);
+        } else if (script_ && !script_->Finished()) {
+            script_->RunUntilInput();
+            return;
+        } else if (SDL_WaitEvent(&event)) {
+            Handle(event);
+        }
+        while (SDL_PollEvent(&event)) {
+            Handle(event);
+        }
+    }
+
+private:
+    void Show() {
+        const PixelBuffer &screen = ComposeScreen();
+        void *pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+            return;
+        }
+        for (int y = 0; y < screen.height; y++) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
+            for (int x = 0; x < screen.width; x++) {
+                const Rgb &c = PenColour(screen.pens[size_t(y) * screen.width + x]);
+                row[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+            }
+        }
+        SDL_UnlockTexture(texture_);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    static bool Shifted() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+    void Handle(const SDL_Event &event) {
+        switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const int x = event.button.x / scale_;
+                const int y = event.button.y / scale_;
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                    PointerPress(x, y, Shifted());
+                } else {
+                    PointerRelease(x, y, Shifted());
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            PointerMove(event.motion.x / scale_, event.motion.y / scale_);
+            break;
+        case SDL_TEXTINPUT:
+            if (swallowText_) {
+                swallowText_ = false;
+                break;
+            }
+            Type(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            Key(event.key.keysym);
+            break;
+        case SDL_KEYUP:
+            swallowText_ = false;
+            break;
+        case SDL_QUIT:
+            // Closing the desktop window is closing the program's window: its close gadget
+            // is pressed for it. A program with no window that listens simply ends.
+            if (!AskToClose()) {
+                std::exit(0);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Key(const SDL_Keysym &keysym) {
+        const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+        if (keysym.sym == SDLK_x && (keysym.mod & (KMOD_RALT | KMOD_RGUI))) {
+            // Right Amiga + X; the character the combination may also type is not for the field.
+            swallowText_ = true;
+            KeyDown({KeyPress::Key::ClearField, 0, shift});
+            return;
+        }
+        for (const auto &special : SpecialKeys) {
+            if (keysym.sym == special.code) {
+                KeyDown({special.key, 0, shift});
+            }
+        }
+    }
+
+    // SDL gives UTF-8; the platform's characters are Latin-1.
+    static void Type(const char *text) {
+        for (const auto *p = reinterpret_cast<const unsigned char *>(text); *p != 0;) {
+            uint32_t code = *p++;
+            if (code >= 0xC0) {
+                const int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : 1;
+                code &= 0x3F >> more;
+                for (int k = 0; k < more && (*p & 0xC0) == 0x80; k++) {
+                    code = (code << 6) | (*p++ & 0x3F);
+                }
+            }
+            KeyDown(
+                {KeyPress::Key::Character, static_cast<char>(code <= 0xFF ? code : '?'), false});
+        }
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    int scale_ = 1;
+    bool swallowText_ = false;
+    SDL_Window *window_ = nullptr;
+    SDL_Renderer *renderer_ = nullptr;
+    SDL_Texture *texture_ = nullptr;
+    std::unique_ptr<Script> script_;
+};
+
+} // namespace
+
+std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height) {
+    auto presenter = std::make_unique<SdlPresenter>();
+    if (!presenter->Open(width, height)) {
+        return nullptr;
+    }
+    return presenter;
+}
+
+} // namespace host
