@@ -1,0 +1,580 @@
+// Tests of the host's GadTools through its interface and the gadget classes it binds: chains,
+// visual information, attributes, and what each kind does with clicks and keys, read back from
+// the dump record and from GT_GetGadgetAttrs.
+#include "host/gadtools/gadtools.h"
+
+#include "host/gadget_class.h"
+#include "host/libraries.h"
+
+#include <interfaces/gadtools.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GadToolsIFace *GT() {
+    return reinterpret_cast<struct GadToolsIFace *>(host::GadToolsMainInterface());
+}
+
+// Records what a gadget reports while it handles input.
+class RecordingSite : public host::GadgetSite {
+public:
+    struct Report {
+        ULONG idcmpClass;
+        UWORD code;
+    };
+    struct Window *window() override {
+        return nullptr;
+    }
+    void Report(ULONG idcmpClass, UWORD code) override { reports.push_back({idcmpClass, code}); }
+    void Redraw() override { ++redraws; }
+
+    std::vector<struct Report> reports;
+    int redraws = 0;
+};
+
+// One context with gadgets built on it, freed at the end of each test.
+class GadToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gadgetsBefore_ = host::GadToolsGadgetCount();
+        GT()->CreateContext(&context_);
+        ASSERT_NE(context_, nullptr);
+        last_ = context_;
+        visualInfo_ = GT()->GetVisualInfo(&screen_, TAG_DONE);
+        ASSERT_NE(visualInfo_, nullptr);
+    }
+    void TearDown() override {
+        GT()->FreeGadgets(context_);
+        GT()->FreeVisualInfo(visualInfo_);
+        EXPECT_EQ(host::GadToolsGadgetCount(), gadgetsBefore_);
+    }
+
+    template <typename... Tags>
+    struct Gadget *Make(ULONG kind, int width, int height, const char *label, Tags... tags) {
+        struct NewGadget ng {};
+        ng.ng_LeftEdge = 50;
+        ng.ng_TopEdge = 10;
+        ng.ng_Width = static_cast<WORD>(width);
+        ng.ng_Height = static_cast<WORD>(height);
+        ng.ng_GadgetText = label;
+        ng.ng_GadgetID = 7;
+        ng.ng_VisualInfo = visualInfo_;
+        struct Gadget *gadget = GT()->CreateGadget(kind, last_, &ng, tags...);
+        EXPECT_NE(gadget, nullptr);
+        last_ = gadget;
+        return gadget;
+    }
+
+    static host::GadgetClass &ClassOf(struct Gadget *gadget) {
+        host::GadgetClass *implementation = host::GadgetClassOf(gadget);
+        EXPECT_NE(implementation, nullptr);
+        return *implementation;
+    }
+    static nlohmann::json Dump(struct Gadget *gadget) {
+        nlohmann::json out;
+        ClassOf(gadget).Describe(gadget, out);
+        return out;
+    }
+    // A press and a release at (x, y) of the gadget.
+    static void Click(struct Gadget *gadget, RecordingSite &site, int x, int y,
+                      bool shift = false) {
+        host::PointerEvent event{x, y, shift};
+        ClassOf(gadget).PointerDown(gadget, site, event);
+        ClassOf(gadget).PointerUp(gadget, site, event,
+                                  x >= 0 && y >= 0 && x < gadget->Width && y < gadget->Height);
+    }
+    static host::KeyResult Type(struct Gadget *gadget, RecordingSite &site,
+                                const std::string &text) {
+        host::KeyResult result = host::KeyResult::Ignored;
+        for (char c : text) {
+            result = ClassOf(gadget).Key(gadget, site, {host::KeyPress::Key::Character, c, false});
+        }
+        return result;
+    }
+    static host::KeyResult Press(struct Gadget *gadget, RecordingSite &site,
+                                 host::KeyPress::Key key, bool shift = false) {
+        return ClassOf(gadget).Key(gadget, site, {key, 0, shift});
+    }
+    static LONG GetLong(struct Gadget *gadget, Tag tag) {
+        LONG value = -12345;
+        EXPECT_EQ(GT()->GT_GetGadgetAttrs(gadget, nullptr, nullptr, tag, &value, TAG_DONE), 1);
+        return value;
+    }
+    static std::string GetString(struct Gadget *gadget) {
+        STRPTR text = nullptr;
+        EXPECT_EQ(GT()->GT_GetGadgetAttrs(gadget, nullptr, nullptr, GTST_String, &text, TAG_DONE),
+                  1);
+        return text != nullptr ? text : "(null)";
+    }
+
+    struct Screen screen_ {};
+    APTR visualInfo_ = nullptr;
+    struct Gadget *context_ = nullptr;
+    struct Gadget *last_ = nullptr;
+    int gadgetsBefore_ = 0;
+};
+
+const char *const Colours[] = {"Red", "Green", "Blue", nullptr};
+
+TEST_F(GadToolsTest, ChainsLinkAfterThePreviousGadgetAndNothingFollowsANullOne) {
+    struct Gadget *first = Make(BUTTON_KIND, 60, 20, "One", TAG_DONE);
+    struct Gadget *third = Make(BUTTON_KIND, 60, 20, "Three", TAG_DONE);
+    last_ = first;
+    struct Gadget *second = Make(BUTTON_KIND, 60, 20, "Two", TAG_DONE);
+    EXPECT_EQ(context_->NextGadget, first);
+    EXPECT_EQ(first->NextGadget, second);
+    EXPECT_EQ(second->NextGadget, third);
+    EXPECT_EQ(third->NextGadget, nullptr);
+    EXPECT_EQ(second->GadgetID, 7);
+    EXPECT_EQ(host::GadgetClassOf(context_), nullptr) << "the context gadget is never drawn";
+
+    struct NewGadget ng {};
+    ng.ng_VisualInfo = visualInfo_;
+    EXPECT_EQ(GT()->CreateGadget(BUTTON_KIND, nullptr, &ng, TAG_DONE), nullptr);
+    ng.ng_VisualInfo = nullptr;
+    EXPECT_EQ(GT()->CreateGadget(BUTTON_KIND, third, &ng, TAG_DONE), nullptr);
+    EXPECT_EQ(GT()->CreateGadget(GENERIC_KIND + 99, third, &ng, TAG_DONE), nullptr);
+    EXPECT_EQ(third->NextGadget, nullptr);
+}
+
+TEST(GadToolsChain, FreeGadgetsFreesTheWholeChainAndUnbindsEveryClass) {
+    int before = host::GadToolsGadgetCount();
+    struct Screen screen {};
+    APTR info = GT()->GetVisualInfo(&screen, TAG_DONE);
+    struct Gadget *context = nullptr;
+    GT()->CreateContext(&context);
+    struct NewGadget ng {};
+    ng.ng_Width = 40;
+    ng.ng_Height = 12;
+    ng.ng_VisualInfo = info;
+    std::vector<struct Gadget *> made;
+    struct Gadget *previous = context;
+    for (ULONG kind : {BUTTON_KIND, CYCLE_KIND, STRING_KIND, LISTVIEW_KIND}) {
+        previous = GT()->CreateGadget(kind, previous, &ng, TAG_DONE);
+        ASSERT_NE(previous, nullptr);
+        made.push_back(previous);
+    }
+    EXPECT_EQ(host::GadToolsGadgetCount(), before + 5);
+    GT()->FreeGadgets(context);
+    EXPECT_EQ(host::GadToolsGadgetCount(), before);
+    for (struct Gadget *gadget : made) {
+        EXPECT_EQ(host::GadgetClassOf(gadget), nullptr);
+    }
+    GT()->FreeVisualInfo(info);
+}
+
+TEST(GadToolsVisualInfo, IsCountedUntilFreedAndNeedsAScreen) {
+    int before = host::VisualInfoCount();
+    struct Screen screen {};
+    APTR first = GT()->GetVisualInfo(&screen, TAG_DONE);
+    APTR second = GT()->GetVisualInfo(&screen, TAG_DONE);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(host::VisualInfoCount(), before + 2);
+    EXPECT_EQ(GT()->GetVisualInfo(static_cast<struct Screen *>(nullptr), TAG_DONE), nullptr);
+    GT()->FreeVisualInfo(first);
+    GT()->FreeVisualInfo(second);
+    GT()->FreeVisualInfo(nullptr);
+    EXPECT_EQ(host::VisualInfoCount(), before);
+}
+
+TEST_F(GadToolsTest, InjectedFailuresGiveNull) {
+    setenv("AMIGA_HOST_FAIL", "CreateGadget,GetVisualInfo", 1);
+    struct NewGadget ng {};
+    ng.ng_VisualInfo = visualInfo_;
+    EXPECT_EQ(GT()->CreateGadget(BUTTON_KIND, context_, &ng, TAG_DONE), nullptr);
+    EXPECT_EQ(GT()->GetVisualInfo(&screen_, TAG_DONE), nullptr);
+    unsetenv("AMIGA_HOST_FAIL");
+    EXPECT_EQ(context_->NextGadget, nullptr);
+}
+
+TEST_F(GadToolsTest, DisabledIsSetBeforeAttachingAndReadBack) {
+    struct Gadget *cycle = Make(CYCLE_KIND, 90, 20, "Time", GTCY_Labels, Colours, TAG_DONE);
+    GT()->GT_SetGadgetAttrs(cycle, nullptr, nullptr, GA_Disabled, TRUE, TAG_DONE);
+    EXPECT_TRUE(cycle->Flags & GFLG_DISABLED);
+    EXPECT_EQ(GetLong(cycle, GA_Disabled), 1);
+    GT()->GT_SetGadgetAttrs(cycle, nullptr, nullptr, GA_Disabled, FALSE, TAG_DONE);
+    EXPECT_EQ(GetLong(cycle, GA_Disabled), 0);
+    struct Gadget *born = Make(BUTTON_KIND, 60, 20, "Off", GA_Disabled, TRUE, TAG_DONE);
+    EXPECT_TRUE(born->Flags & GFLG_DISABLED);
+
+    LONG active = -1;
+    LONG disabled = -1;
+    LONG unknown = -1;
+    EXPECT_EQ(GT()->GT_GetGadgetAttrs(cycle, nullptr, nullptr, GTCY_Active, &active, GA_Disabled,
+                                      &disabled, GTSL_Level, &unknown, TAG_DONE),
+              2);
+    EXPECT_EQ(unknown, -1);
+}
+
+TEST_F(GadToolsTest, CycleStepsForwardOnAClickAndBackOnAShiftClickWrappingAtBothEnds) {
+    struct Gadget *cycle =
+        Make(CYCLE_KIND, 90, 20, "Colour", GTCY_Labels, Colours, GTCY_Active, 1, TAG_DONE);
+    struct Row {
+        bool shift;
+        bool inside;
+        int expected;
+    };
+    const Row rows[] = {{false, true, 2}, {false, true, 0},  {true, true, 2},
+                        {true, true, 1},  {false, false, 1}, {true, true, 0}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        RecordingSite site;
+        Click(cycle, site, rows[i].inside ? 10 : 200, 5, rows[i].shift);
+        EXPECT_EQ(GetLong(cycle, GTCY_Active), rows[i].expected) << "row " << i;
+        if (rows[i].inside) {
+            ASSERT_EQ(site.reports.size(), 1u) << "row " << i;
+            EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP) << "row " << i;
+            EXPECT_EQ(site.reports[0].code, rows[i].expected) << "row " << i;
+        } else {
+            EXPECT_TRUE(site.reports.empty()) << "row " << i;
+        }
+    }
+    nlohmann::json dump = Dump(cycle);
+    EXPECT_EQ(dump["kind"], "cycle");
+    EXPECT_EQ(dump["label"], "Colour");
+    EXPECT_EQ(dump["labels"], nlohmann::json({"Red", "Green", "Blue"}));
+    EXPECT_EQ(dump["active"], 0);
+
+    const char *const two[] = {"Off", "On", nullptr};
+    GT()->GT_SetGadgetAttrs(cycle, nullptr, nullptr, GTCY_Active, 2, TAG_DONE);
+    GT()->GT_SetGadgetAttrs(cycle, nullptr, nullptr, GTCY_Labels, two, TAG_DONE);
+    EXPECT_EQ(GetLong(cycle, GTCY_Active), 1) << "the active label is kept within new labels";
+}
+
+TEST_F(GadToolsTest, StringFieldEditsWithTheKeysOfTheClassicFields) {
+    using K = host::KeyPress::Key;
+    struct Gadget *field =
+        Make(STRING_KIND, 200, 20, "Path", GTST_MaxChars, 10, GTST_String, "abc", TAG_DONE);
+    RecordingSite site;
+    ClassOf(field).GainFocus(field, site);
+    EXPECT_EQ(Type(field, site, "de"), host::KeyResult::Handled);
+    EXPECT_EQ(GetString(field), "abcde");
+    Press(field, site, K::Home);
+    Type(field, site, "X");
+    Press(field, site, K::End);
+    Press(field, site, K::Backspace);
+    EXPECT_EQ(GetString(field), "Xabcd");
+    Press(field, site, K::Left);
+    Press(field, site, K::Left);
+    Press(field, site, K::Delete);
+    Press(field, site, K::Right);
+    Type(field, site, "!");
+    EXPECT_EQ(GetString(field), "Xabd!");
+    Type(field, site, "1234567");
+    EXPECT_EQ(GetString(field), "Xabd!12345") << "the field takes at most 10 characters";
+    Type(field, site, "\x07");
+    EXPECT_EQ(GetString(field), "Xabd!12345");
+    Press(field, site, K::ClearField);
+    EXPECT_EQ(GetString(field), "");
+    EXPECT_TRUE(site.reports.empty()) << "editing alone reports nothing";
+
+    EXPECT_EQ(Press(field, site, K::Return), host::KeyResult::EndEdit);
+    EXPECT_EQ(Press(field, site, K::Tab), host::KeyResult::NextField);
+    ASSERT_EQ(site.reports.size(), 2u);
+    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
+    EXPECT_EQ(site.reports[1].idcmpClass, IDCMP_GADGETUP);
+    EXPECT_TRUE(ClassOf(field).TakesKeys());
+}
+
+TEST_F(GadToolsTest, AClickPutsTheCursorWhereTheUserClicked) {
+    struct Gadget *field = Make(STRING_KIND, 200, 20, "", GTST_String, "abcdef", TAG_DONE);
+    RecordingSite site;
+    // The text starts 6 pixels in, 8 pixels a character: x = 6 + 2 * 8 is between "b" and "c".
+    ClassOf(field).PointerDown(field, site, {6 + 2 * 8 + 1, 5, false});
+    Type(field, site, "-");
+    EXPECT_EQ(GetString(field), "ab-cdef");
+    ClassOf(field).PointerDown(field, site, {190, 5, false});
+    Type(field, site, ".");
+    EXPECT_EQ(GetString(field), "ab-cdef.");
+}
+
+TEST_F(GadToolsTest, StringTextIsCopiedAndCutToTheMaximumWhateverTheTagOrder) {
+    char text[] = "ENV:Brindmark/Logo.png";
+    struct Gadget *before =
+        Make(STRING_KIND, 200, 20, "", GTST_String, text, GTST_MaxChars, 8, TAG_DONE);
+    struct Gadget *after =
+        Make(STRING_KIND, 200, 20, "", GTST_MaxChars, 8, GTST_String, text, TAG_DONE);
+    struct Gadget *plain = Make(STRING_KIND, 200, 20, "", TAG_DONE);
+    text[0] = 'X';
+    EXPECT_EQ(GetString(before), "ENV:Brin");
+    EXPECT_EQ(GetString(after), "ENV:Brin");
+    EXPECT_EQ(Dump(after)["text"], "ENV:Brin");
+    GT()->GT_SetGadgetAttrs(after, nullptr, nullptr, GTST_String, "Work:Pics/Bar.iff", TAG_DONE);
+    EXPECT_EQ(GetString(after), "Work:Pic");
+    GT()->GT_SetGadgetAttrs(after, nullptr, nullptr, GTST_String, nullptr, TAG_DONE);
+    EXPECT_EQ(GetString(after), "");
+
+    RecordingSite site;
+    Type(plain, site, std::string(70, 'a'));
+    EXPECT_EQ(GetString(plain).size(), 64u) << "a string field takes 64 characters by default";
+}
+
+TEST_F(GadToolsTest, IntegerFieldTakesOnlyANumbersCharactersAndReadsItsValue) {
+    struct Row {
+        const char *typed;
+        LONG number;
+    };
+    const Row rows[] = {
+        {"123", 123},
+        {"-45", -45},
+        {"1-2", 12},
+        {"--7", -7},
+        {"4a5 6", 456},
+        {"", 0},
+        {"-", 0},
+        {"0042", 42},
+        {"9999999999", 2147483647},
+        {"-999999999", -999999999},
+        {"12345678901", 1234567890},
+    };
+    for (const Row &row : rows) {
+        struct Gadget *field = Make(INTEGER_KIND, 90, 20, "Stack", GTIN_Number, 0, TAG_DONE);
+        RecordingSite site;
+        host::PointerEvent atStart{0, 5, false};
+        ClassOf(field).PointerDown(field, site, atStart);
+        Press(field, site, host::KeyPress::Key::ClearField);
+        Type(field, site, row.typed);
+        EXPECT_EQ(GetLong(field, GTIN_Number), row.number) << "typed " << row.typed;
+        EXPECT_EQ(Dump(field)["number"], row.number) << "typed " << row.typed;
+    }
+
+    struct Gadget *field = Make(INTEGER_KIND, 90, 20, "Stack", GTIN_Number, 4096, TAG_DONE);
+    RecordingSite site;
+    ClassOf(field).PointerDown(field, site, {0, 5, false});
+    Type(field, site, "-");
+    EXPECT_EQ(GetLong(field, GTIN_Number), -4096) << "a minus goes in front only";
+    Press(field, site, host::KeyPress::Key::End);
+    Press(field, site, host::KeyPress::Key::Home);
+    Type(field, site, "1");
+    EXPECT_EQ(GetLong(field, GTIN_Number), -4096) << "nothing goes in front of the sign";
+    GT()->GT_SetGadgetAttrs(field, nullptr, nullptr, GTIN_Number, -2147483647 - 1, TAG_DONE);
+    EXPECT_EQ(GetLong(field, GTIN_Number), -2147483647 - 1) << "a set number is kept whole";
+}
+
+TEST_F(GadToolsTest, ALongTextScrollsSoTheCursorStaysInTheBox) {
+    struct Gadget *field = Make(STRING_KIND, 100, 20, "", TAG_DONE);
+    RecordingSite site;
+    ClassOf(field).GainFocus(field, site);
+    Type(field, site, std::string(40, 'w'));
+    host::PixelBuffer pixels{300, 60, std::vector<uint8_t>(300 * 60, host::BackgroundPen)};
+    host::Canvas canvas{&pixels, 0, 0, {0, 0, 300, 60}};
+    ClassOf(field).Render(field, canvas);
+    bool cursorInside = false;
+    bool drawnOutside = false;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            uint8_t pen = pixels.pens[y * 300 + x];
+            bool inBox = x >= field->LeftEdge && x < field->LeftEdge + field->Width &&
+                         y >= field->TopEdge && y < field->TopEdge + field->Height;
+            cursorInside |= inBox && pen == host::FillPen;
+            drawnOutside |= !inBox && pen != host::BackgroundPen;
+        }
+    }
+    EXPECT_TRUE(cursorInside);
+    EXPECT_FALSE(drawnOutside) << "the text of an unlabelled field stays in its box";
+}
+
+TEST_F(GadToolsTest, ButtonAndCheckboxAnswerAReleaseInsideOnly) {
+    struct Gadget *button = Make(BUTTON_KIND, 80, 20, "Save", TAG_DONE);
+    struct Gadget *box = Make(CHECKBOX_KIND, 40, 14, "Tick", GTCB_Scaled, TRUE, TAG_DONE);
+    struct Gadget *small = Make(CHECKBOX_KIND, 40, 14, "Tick", TAG_DONE);
+    EXPECT_EQ(box->Width, 40);
+    EXPECT_EQ(small->Width, 26) << "an unscaled checkbox has the classic size";
+    EXPECT_EQ(small->Height, 11);
+
+    RecordingSite site;
+    Click(button, site, 79, 19);
+    Click(button, site, 80, 5);
+    ASSERT_EQ(site.reports.size(), 1u);
+    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
+    EXPECT_EQ(Dump(button)["kind"], "button");
+
+    site.reports.clear();
+    EXPECT_EQ(Dump(box)["checked"], false);
+    Click(box, site, 3, 3);
+    EXPECT_EQ(GetLong(box, GTCB_Checked), 1);
+    Click(box, site, -1, 3);
+    Click(box, site, 3, 3);
+    EXPECT_EQ(Dump(box)["checked"], false);
+    ASSERT_EQ(site.reports.size(), 2u);
+    EXPECT_EQ(site.reports[0].code, 1);
+    EXPECT_EQ(site.reports[1].code, 0);
+    GT()->GT_SetGadgetAttrs(box, nullptr, nullptr, GTCB_Checked, TRUE, TAG_DONE);
+    EXPECT_EQ(Dump(box)["checked"], true);
+}
+
+TEST_F(GadToolsTest, MxChoosesTheButtonPressedOnceItHasItsLabels) {
+    struct Gadget *mx = Make(MX_KIND, 17, 9, nullptr, GTMX_Active, 0, GTMX_Spacing, 4, TAG_DONE);
+    RecordingSite site;
+    Click(mx, site, 5, 5);
+    EXPECT_TRUE(site.reports.empty()) << "no labels, no choice";
+    GT()->GT_SetGadgetAttrs(mx, nullptr, nullptr, GTMX_Labels, Colours, TAG_DONE);
+    EXPECT_EQ(mx->Height, 3 * 9 + 2 * 4);
+    struct Row {
+        int y;
+        int expected; // -1: no report
+    };
+    const Row rows[] = {{2 * 13 + 1, 2}, {10, -1}, {13, 1}, {0, 0}};
+    for (const Row &row : rows) {
+        site.reports.clear();
+        Click(mx, site, 5, row.y);
+        if (row.expected < 0) {
+            EXPECT_TRUE(site.reports.empty()) << "y " << row.y << " is between the buttons";
+            continue;
+        }
+        ASSERT_EQ(site.reports.size(), 1u) << "y " << row.y;
+        EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETDOWN);
+        EXPECT_EQ(site.reports[0].code, row.expected);
+        EXPECT_EQ(GetLong(mx, GTMX_Active), row.expected);
+    }
+    EXPECT_EQ(Dump(mx)["labels"], nlohmann::json({"Red", "Green", "Blue"}));
+}
+
+TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
+    struct Gadget *slider = Make(SLIDER_KIND, 104, 12, nullptr, GTSL_Min, 0, GTSL_Max, 10,
+                                 GTSL_Level, 20, GTSL_LevelFormat, "%2ld", GTSL_MaxLevelLen, 2,
+                                 GA_Immediate, TRUE, GA_RelVerify, TRUE, TAG_DONE);
+    EXPECT_EQ(Dump(slider)["level"], 10) << "a level above the maximum is held at it";
+    GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 0, TAG_DONE);
+    // A 100-pixel track with 11 levels: a 9-pixel knob at x 2, moving 9.1 pixels a level.
+    RecordingSite site;
+    host::GadgetClass &drag = ClassOf(slider);
+    drag.PointerDown(slider, site, {4, 5, false});
+    drag.PointerMove(slider, site, {4 + 46, 5, false});
+    drag.PointerUp(slider, site, {4 + 46, 5, false}, true);
+    ASSERT_EQ(site.reports.size(), 3u);
+    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETDOWN);
+    EXPECT_EQ(site.reports[0].code, 0);
+    EXPECT_EQ(site.reports[1].idcmpClass, IDCMP_MOUSEMOVE);
+    EXPECT_EQ(site.reports[1].code, 5);
+    EXPECT_EQ(site.reports[2].idcmpClass, IDCMP_GADGETUP);
+    EXPECT_EQ(site.reports[2].code, 5);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 5);
+
+    site.reports.clear();
+    drag.PointerDown(slider, site, {50, 5, false}); // on the knob, now at x 47 to 55
+    drag.PointerMove(slider, site, {500, 5, false});
+    drag.PointerUp(slider, site, {500, 5, false}, false);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 10);
+    // A click beside the knob steps one level towards the click.
+    Click(slider, site, 2, 5);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 9);
+}
+
+TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
+    struct Gadget *scroller =
+        Make(SCROLLER_KIND, 18, 126, "", GTSC_Top, 0, GTSC_Total, 20, GTSC_Visible, 5, GTSC_Arrows,
+             13, GA_RelVerify, TRUE, PGA_Freedom, LORIENT_VERT, TAG_DONE);
+    // Track 100 pixels from y 2, then the up arrow at 104 and the down arrow at 117.
+    struct Row {
+        int y;
+        LONG top;
+    };
+    const Row rows[] = {{120, 1}, {120, 2}, {108, 1}, {108, 0}, {108, 0},
+                        {90, 5},  {90, 10}, {90, 15}, {90, 15}, {120, 15}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        RecordingSite site;
+        Click(scroller, site, 8, rows[i].y);
+        EXPECT_EQ(GetLong(scroller, GTSC_Top), rows[i].top) << "row " << i;
+        ASSERT_EQ(site.reports.size(), 1u) << "row " << i;
+        EXPECT_EQ(site.reports[0].code, rows[i].top) << "row " << i;
+    }
+    nlohmann::json dump = Dump(scroller);
+    EXPECT_EQ(dump["top"], 15);
+    EXPECT_EQ(dump["total"], 20);
+    EXPECT_EQ(dump["visible"], 5);
+    GT()->GT_SetGadgetAttrs(scroller, nullptr, nullptr, GTSC_Total, 8, TAG_DONE);
+    EXPECT_EQ(GetLong(scroller, GTSC_Top), 3) << "the top follows a smaller total";
+}
+
+TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
+    struct List list {};
+    list.lh_Head = reinterpret_cast<struct Node *>(&list.lh_Tail);
+    list.lh_TailPred = reinterpret_cast<struct Node *>(&list);
+    std::vector<std::string> names;
+    std::vector<struct Node> nodes(12);
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("Entry " + std::to_string(i));
+    }
+    for (int i = 0; i < 12; ++i) {
+        nodes[i].ln_Name = names[i].data();
+        nodes[i].ln_Pred = i == 0 ? reinterpret_cast<struct Node *>(&list) : &nodes[i - 1];
+        nodes[i].ln_Succ = i == 11 ? reinterpret_cast<struct Node *>(&list.lh_Tail) : &nodes[i + 1];
+    }
+    list.lh_Head = &nodes[0];
+    list.lh_TailPred = &nodes[11];
+    // 4 + 5 rows of 9 pixels (spacing 1) high: five entries show.
+    struct Gadget *view =
+        Make(LISTVIEW_KIND, 120, 49, "Files", GTLV_Labels, &list, GTLV_Top, 1, LAYOUTA_Spacing, 1,
+             GTLV_Selected, 3, GTLV_ScrollWidth, 18, TAG_DONE);
+    nlohmann::json dump = Dump(view);
+    EXPECT_EQ(dump["top"], 1);
+    EXPECT_EQ(dump["selected"], 3);
+    EXPECT_EQ(dump["labels"].size(), 12u);
+    EXPECT_EQ(dump["labels"][11], "Entry 11");
+
+    RecordingSite site;
+    Click(view, site, 20, 2 + 2 * 9 + 4);
+    ASSERT_EQ(site.reports.size(), 1u);
+    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
+    EXPECT_EQ(site.reports[0].code, 3) << "the third row shown is entry 3";
+    Click(view, site, 20, 2 + 4 * 9 + 4);
+    EXPECT_EQ(GetLong(view, GTLV_Selected), 5);
+
+    site.reports.clear();
+    for (int i = 0; i < 10; ++i) {
+        Click(view, site, 110, 45); // the down arrow
+    }
+    EXPECT_EQ(GetLong(view, GTLV_Top), 7) << "the last entry shows at the bottom, no further";
+    Click(view, site, 110, 30); // the up arrow
+    EXPECT_EQ(GetLong(view, GTLV_Top), 6);
+    EXPECT_TRUE(site.reports.empty()) << "scrolling the view is the list view's own business";
+
+    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, ~uintptr_t{0}, TAG_DONE);
+    EXPECT_EQ(Dump(view)["labels"].size(), 0u);
+    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, &list, GTLV_Selected, ~0u,
+                            TAG_DONE);
+    EXPECT_EQ(Dump(view)["selected"], -1);
+}
+
+TEST_F(GadToolsTest, PaletteOffersTwoToTheDepthColoursAndAtLeastTwo) {
+    struct Row {
+        LONG depth;
+        int colours;
+    };
+    const Row rows[] = {{0, 2}, {1, 2}, {2, 4}, {3, 8}};
+    for (const Row &row : rows) {
+        struct Gadget *palette = Make(PALETTE_KIND, 128, 40, "Pen", GTPA_Depth, row.depth,
+                                      GTPA_Color, 1, GTPA_IndicatorHeight, 15, TAG_DONE);
+        EXPECT_EQ(Dump(palette)["color"], 1);
+        RecordingSite site;
+        // The bottom right corner of the grid is the last colour.
+        Click(palette, site, 126, 38);
+        ASSERT_EQ(site.reports.size(), 1u) << "depth " << row.depth;
+        EXPECT_EQ(site.reports[0].code, row.colours - 1) << "depth " << row.depth;
+        Click(palette, site, 2, 20);
+        EXPECT_EQ(GetLong(palette, GTPA_Color), 0) << "depth " << row.depth;
+    }
+}
+
+TEST_F(GadToolsTest, NumberAndTextShowWhatTheyAreGiven) {
+    struct Gadget *number = Make(NUMBER_KIND, 80, 14, "Pi", GTNM_Number, 314159, TAG_DONE);
+    char text[] = "Hello";
+    struct Gadget *shown = Make(TEXT_KIND, 80, 14, "Say", GTTX_Text, text, TAG_DONE);
+    struct Gadget *empty = Make(TEXT_KIND, 80, 14, "Title", TAG_DONE);
+    text[0] = 'J';
+    EXPECT_EQ(Dump(number),
+              nlohmann::json({{"kind", "number"}, {"label", "Pi"}, {"number", 314159}}));
+    EXPECT_EQ(Dump(shown)["text"], "Hello");
+    EXPECT_EQ(Dump(empty)["text"], "");
+    EXPECT_EQ(Dump(empty)["kind"], "text");
+    GT()->GT_SetGadgetAttrs(number, nullptr, nullptr, GTNM_Number, -3, TAG_DONE);
+    EXPECT_EQ(GetLong(number, GTNM_Number), -3);
+}
+
+} // namespace
