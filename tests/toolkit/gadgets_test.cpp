@@ -1,0 +1,432 @@
+// Tests of toolkit/gadgets.cpp against a recording gadtools.library and intuition.library: the
+// list states, lookups by ID, attaching and its message, the description every builder fills,
+// and each builder's kind, flags and tags as the platform receives them.
+#include "toolkit/gadgets.h"
+
+#include "host/libraries.h"
+#include "toolkit/library_set.h"
+#include "toolkit/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TagList = std::vector<std::pair<Tag, uintptr_t>>;
+
+struct CreateCall {
+    ULONG kind;
+    struct Gadget *previous;
+    struct NewGadget newGadget;
+    TagList tags;
+};
+
+// What the fake libraries were asked, and the gadgets they handed out.
+struct Recorder {
+    std::deque<struct Gadget> gadgets; // stable addresses
+    std::vector<CreateCall> creates;
+    int contexts = 0;
+    int failCreate = 0; // the Nth CreateGadgetA from now fails, 0: none
+    std::vector<struct Gadget *> freed;
+    std::vector<struct Screen *> visualScreens;
+    int visualInfosFreed = 0;
+    std::vector<std::pair<struct Window *, struct Gadget *>> added;
+    std::vector<std::pair<struct Gadget *, struct Window *>> refreshed;
+    char visualInfo[4];
+};
+Recorder *Rec;
+
+struct Gadget *FakeCreateContext(struct Gadget **head) {
+    ++Rec->contexts;
+    *head = &Rec->gadgets.emplace_back();
+    return *head;
+}
+
+struct Gadget *FakeCreateGadgetA(ULONG kind, struct Gadget *previous, const struct NewGadget *ng,
+                                 const struct TagItem *tags) {
+    CreateCall call{kind, previous, *ng, {}};
+    for (; tags->ti_Tag != TAG_DONE; ++tags) {
+        call.tags.emplace_back(tags->ti_Tag, tags->ti_Data);
+    }
+    Rec->creates.push_back(call);
+    if (previous == nullptr || (Rec->failCreate > 0 && --Rec->failCreate == 0)) {
+        return nullptr;
+    }
+    struct Gadget *gadget = &Rec->gadgets.emplace_back();
+    gadget->GadgetID = ng->ng_GadgetID;
+    gadget->NextGadget = previous->NextGadget;
+    previous->NextGadget = gadget;
+    return gadget;
+}
+
+void FakeFreeGadgets(struct Gadget *first) {
+    Rec->freed.push_back(first);
+}
+
+APTR FakeGetVisualInfoA(struct Screen *screen, const struct TagItem *tags) {
+    EXPECT_EQ(tags->ti_Tag, TAG_DONE);
+    Rec->visualScreens.push_back(screen);
+    return Rec->visualInfo;
+}
+
+void FakeFreeVisualInfo(APTR info) {
+    EXPECT_EQ(info, Rec->visualInfo);
+    ++Rec->visualInfosFreed;
+}
+
+UWORD FakeAddGList(struct Window *window, struct Gadget *gadget, UWORD position, WORD count,
+                   struct Requester *requester) {
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(requester, nullptr);
+    Rec->added.emplace_back(window, gadget);
+    return 0;
+}
+
+void FakeRefreshGList(struct Gadget *gadget, struct Window *window, struct Requester *requester,
+                      WORD count) {
+    EXPECT_EQ(requester, nullptr);
+    EXPECT_EQ(count, -1);
+    Rec->refreshed.emplace_back(gadget, window);
+}
+
+class GadgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Rec = &recorder_;
+        gadtools_.CreateContext = FakeCreateContext;
+        gadtools_.CreateGadgetA = FakeCreateGadgetA;
+        gadtools_.FreeGadgets = FakeFreeGadgets;
+        gadtools_.GetVisualInfoA = FakeGetVisualInfoA;
+        gadtools_.FreeVisualInfo = FakeFreeVisualInfo;
+        intuition_.AddGList = FakeAddGList;
+        intuition_.RefreshGList = FakeRefreshGList;
+        savedGadTools_ = IGadTools;
+        savedIntuition_ = IIntuition;
+        savedExec_ = IExec;
+        IGadTools = &gadtools_;
+        IIntuition = &intuition_;
+        IExec = reinterpret_cast<struct ExecIFace *>(host::ExecMainInterface());
+        LockedScreen = &screen_;
+        ClearGadgetLists();
+        WindowTable.windows[0] = &window_;
+    }
+    void TearDown() override {
+        ReleaseGadgetResources();
+        IGadTools = savedGadTools_;
+        IIntuition = savedIntuition_;
+        IExec = savedExec_;
+        LockedScreen = nullptr;
+        WindowTable.windows[0] = nullptr;
+        Rec = nullptr;
+    }
+
+    Recorder recorder_;
+    struct GadToolsIFace gadtools_ {};
+    struct IntuitionIFace intuition_ {};
+    struct GadToolsIFace *savedGadTools_ = nullptr;
+    struct IntuitionIFace *savedIntuition_ = nullptr;
+    struct ExecIFace *savedExec_ = nullptr;
+    struct Screen screen_ {};
+    struct Window window_ {};
+};
+
+const char *const Labels[] = {"Off", "On", nullptr};
+
+std::string AttachOutput(int32_t list, int32_t slot) {
+    testing::internal::CaptureStdout();
+    AttachGadgetList(list, slot);
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(GadgetsTest, FillNewGadgetZeroesTheDescriptionAndCutsEachFieldTo16Bits) {
+    NewGadgetSpec spec;
+    memset(&spec, 0xA5, sizeof spec);
+    FillNewGadget(&spec, 0x12345, 70000, -1, 0x10014, 20);
+    EXPECT_EQ(spec.ng_LeftEdge, 70000 - 65536);
+    EXPECT_EQ(spec.ng_TopEdge, -1);
+    EXPECT_EQ(spec.ng_Width, 0x14);
+    EXPECT_EQ(spec.ng_Height, 20);
+    EXPECT_EQ(spec.ng_GadgetID, 0x2345);
+    EXPECT_EQ(spec.ng_VisualInfo, recorder_.visualInfo);
+    EXPECT_EQ(spec.ng_GadgetText, nullptr);
+    EXPECT_EQ(spec.ng_TextAttr, nullptr);
+    EXPECT_EQ(spec.ng_UserData, nullptr);
+    EXPECT_EQ(spec.ng_Flags, 0u);
+    ASSERT_EQ(recorder_.visualScreens.size(), 1u);
+    EXPECT_EQ(recorder_.visualScreens[0], &screen_);
+}
+
+// Every builder's call as the platform receives it, in the order of the tags.
+TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
+    struct List labels {};
+    struct Gadget previous {};
+    struct Row {
+        const char *name;
+        std::function<void()> build;
+        ULONG kind;
+        const char *label;
+        ULONG flags;
+        TagList tags;
+    };
+    auto P = [](auto value) { return reinterpret_cast<uintptr_t>(value); };
+    const Row rows[] = {
+        {"button",
+         [] { AddButtonGadget(1, 9, 10, 20, 80, 20, "Logo"); },
+         BUTTON_KIND,
+         "Logo",
+         0,
+         {}},
+        {"cycle",
+         [] { AddCycleGadget(1, 2, 10, 20, 90, 20, "Bar size", Labels, 1); },
+         CYCLE_KIND,
+         "Bar size",
+         NG_HIGHLABEL,
+         {{GTCY_Labels, P(Labels)}, {GTCY_Active, 1}}},
+        {"integer",
+         [] { AddIntegerGadget(1, 11, 10, 20, 90, 20, "Stack", 4096); },
+         INTEGER_KIND,
+         "Stack",
+         0,
+         {{GTIN_Number, 4096}, {GTIN_MaxChars, 10}}},
+        {"string",
+         [] { AddStringGadget(1, 10, 10, 20, 200, 20, "", 200, "ENV:x"); },
+         STRING_KIND,
+         "",
+         0,
+         {{GTST_MaxChars, 200}, {GTST_String, 0}}},
+        {"text",
+         [] { AddTextGadget(1, 3, 10, 20, 90, 20, "Title"); },
+         TEXT_KIND,
+         "Title",
+         PLACETEXT_IN | NG_HIGHLABEL,
+         {}},
+        {"checkbox",
+         [] { AddCheckboxGadget(1, 4, 10, 20, 26, 11, "Tick"); },
+         CHECKBOX_KIND,
+         "Tick",
+         0,
+         {{GTCB_Scaled, TRUE}}},
+        {"scroller",
+         [] { AddScrollerGadget(1, 5, 10, 20, 18, 100, "Bar", LORIENT_VERT, 5, 20, 3); },
+         SCROLLER_KIND,
+         "Bar",
+         0,
+         {{GTSC_Top, 3},
+          {GTSC_Total, 20},
+          {GTSC_Visible, 5},
+          {GTSC_Arrows, 13},
+          {GA_Immediate, TRUE},
+          {GA_RelVerify, TRUE},
+          {PGA_Freedom, LORIENT_VERT}}},
+        {"slider",
+         [&] { MakeSliderGadget(6, &previous, 10, 20, 100, 12, -5, 50, 7); },
+         SLIDER_KIND,
+         nullptr,
+         0,
+         {{GTSL_Min, static_cast<uintptr_t>(-5)},
+          {GTSL_Max, 50},
+          {GTSL_Level, 7},
+          {GTSL_LevelFormat, 0},
+          {GTSL_LevelPlace, PLACETEXT_LEFT},
+          {GTSL_MaxLevelLen, 2},
+          {GA_Immediate, TRUE},
+          {GA_RelVerify, TRUE}}},
+        {"number",
+         [&] { MakeNumberGadget(7, &previous, 10, 20, 80, 14, "Pi"); },
+         NUMBER_KIND,
+         "Pi",
+         0,
+         {{GTNM_Number, 314159}}},
+        {"mx",
+         [&] { MakeMxGadget(8, &previous, 10, 20, 17, 9); },
+         MX_KIND,
+         nullptr,
+         0,
+         {{GTMX_Active, 0}, {GTMX_Spacing, 4}}},
+        {"chain string",
+         [&] { MakeStringGadget(12, &previous, 10, 20, 100, 14, "Name"); },
+         STRING_KIND,
+         "Name",
+         0,
+         {{GTST_MaxChars, 50}}},
+        {"listview",
+         [&] { MakeListviewGadget(13, &previous, 10, 20, 120, 60, "Files", &labels); },
+         LISTVIEW_KIND,
+         "Files",
+         PLACETEXT_LEFT | NG_HIGHLABEL,
+         {{GTLV_Labels, P(&labels)},
+          {GTLV_Top, 1},
+          {LAYOUTA_Spacing, 1},
+          {GTLV_Selected, 3},
+          {GTLV_ScrollWidth, 18}}},
+        {"palette",
+         [&] { MakePaletteGadget(14, &previous, 10, 20, 80, 40, "Pen"); },
+         PALETTE_KIND,
+         "Pen",
+         NG_HIGHLABEL,
+         {{GTPA_Depth, 0}, {GTPA_Color, 1}, {GTPA_ColorOffset, 0}, {GTPA_IndicatorHeight, 15}}},
+    };
+    for (const Row &row : rows) {
+        recorder_.creates.clear();
+        row.build();
+        ASSERT_EQ(recorder_.creates.size(), 1u) << row.name;
+        const CreateCall &call = recorder_.creates[0];
+        EXPECT_EQ(call.kind, row.kind) << row.name;
+        EXPECT_EQ(call.newGadget.ng_Flags, row.flags) << row.name;
+        if (row.label == nullptr) {
+            EXPECT_EQ(call.newGadget.ng_GadgetText, nullptr) << row.name;
+        } else {
+            ASSERT_NE(call.newGadget.ng_GadgetText, nullptr) << row.name;
+            EXPECT_STREQ(call.newGadget.ng_GadgetText, row.label) << row.name;
+        }
+        EXPECT_EQ(call.newGadget.ng_VisualInfo, recorder_.visualInfo) << row.name;
+        ASSERT_EQ(call.tags.size(), row.tags.size()) << row.name;
+        for (size_t i = 0; i < row.tags.size(); ++i) {
+            EXPECT_EQ(call.tags[i].first, row.tags[i].first) << row.name << " tag " << i;
+            // Texts are checked by content below; a 0 in the table stands for one.
+            if (row.tags[i].second != 0 || call.tags[i].first == GTSL_Level) {
+                EXPECT_EQ(call.tags[i].second, row.tags[i].second) << row.name << " tag " << i;
+            }
+        }
+        if (row.kind == SLIDER_KIND) {
+            EXPECT_STREQ(reinterpret_cast<const char *>(call.tags[3].second), "%2ld");
+        }
+        if (std::string(row.name) == "string") {
+            EXPECT_STREQ(reinterpret_cast<const char *>(call.tags[1].second), "ENV:x");
+        }
+        if (row.kind == SLIDER_KIND || row.kind == MX_KIND || row.kind == NUMBER_KIND) {
+            EXPECT_EQ(call.previous, &previous) << row.name;
+        }
+    }
+
+    recorder_.creates.clear();
+    AddFixedButton(1, 30, 40, 77);
+    ASSERT_EQ(recorder_.creates.size(), 1u);
+    const struct NewGadget &fixed = recorder_.creates[0].newGadget;
+    EXPECT_EQ(fixed.ng_Width, 70);
+    EXPECT_EQ(fixed.ng_Height, 30);
+    EXPECT_EQ(fixed.ng_LeftEdge, 30);
+    EXPECT_EQ(fixed.ng_GadgetID, 77);
+    EXPECT_NE(fixed.ng_GadgetText, nullptr);
+    EXPECT_EQ(recorder_.creates[0].kind, static_cast<ULONG>(BUTTON_KIND));
+}
+
+TEST_F(GadgetsTest, ListBuildersStartTheListOnceAndLinkEachGadgetAfterTheLast) {
+    AddButtonGadget(1, 201, 10, 240, 90, 20, "Save");
+    AddButtonGadget(1, 202, 105, 240, 90, 20, "Use");
+    EXPECT_EQ(recorder_.contexts, 1);
+    ASSERT_EQ(recorder_.creates.size(), 2u);
+    EXPECT_EQ(recorder_.creates[0].previous, GadgetListTable.head[1]);
+    EXPECT_EQ(recorder_.creates[1].previous, GadgetListTable.head[1]->NextGadget);
+    EXPECT_EQ(GadgetListTable.last[1]->GadgetID, 202);
+
+    EXPECT_EQ(AttachOutput(1, 0), "");
+    ASSERT_EQ(recorder_.added.size(), 1u);
+    EXPECT_EQ(recorder_.added[0].first, &window_);
+    EXPECT_EQ(recorder_.added[0].second, GadgetListTable.head[1]);
+    ASSERT_EQ(recorder_.refreshed.size(), 1u);
+    EXPECT_EQ(recorder_.refreshed[0].first, GadgetListTable.head[1]);
+    EXPECT_EQ(recorder_.refreshed[0].second, &window_);
+
+    struct Gadget *head = GadgetListTable.head[1];
+    FreeGadgetList(1);
+    ASSERT_EQ(recorder_.freed.size(), 1u);
+    EXPECT_EQ(recorder_.freed[0], head);
+    EXPECT_EQ(GadgetListTable.head[1], nullptr);
+    EXPECT_EQ(GadgetListTable.last[1], nullptr);
+    FreeGadgetList(1);
+    EXPECT_EQ(recorder_.freed.size(), 1u) << "a list that is not started is left alone";
+
+    AddButtonGadget(1, 203, 200, 240, 90, 20, "Cancell");
+    EXPECT_EQ(recorder_.contexts, 2) << "building after a free starts a new context";
+    EXPECT_NE(GadgetListTable.last[1], nullptr);
+}
+
+TEST_F(GadgetsTest, FindGadgetWalksTheChainFromTheHeadAndNeverMatchesIdZero) {
+    EXPECT_EQ(FindGadget(1, 4), nullptr) << "a list that is not started";
+    AddButtonGadget(1, 0, 0, 0, 10, 10, "Zero");
+    AddButtonGadget(1, 4, 0, 0, 10, 10, "First");
+    AddButtonGadget(1, 4, 0, 0, 10, 10, "Second");
+    AddButtonGadget(1, 0xFFFF, 0, 0, 10, 10, "Top");
+    struct Gadget *first = GadgetListTable.head[1]->NextGadget->NextGadget;
+    struct Row {
+        int32_t id;
+        struct Gadget *expected;
+    };
+    const Row rows[] = {
+        {0, nullptr},       {4, first},    {5, nullptr}, {0xFFFF, GadgetListTable.last[1]},
+        {0x10004, nullptr}, {-1, nullptr},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(FindGadget(1, row.id), row.expected) << "id " << row.id;
+    }
+    // Once attached, the window's own gadgets follow the list and are found too.
+    struct Gadget own {};
+    own.GadgetID = 99;
+    GadgetListTable.last[1]->NextGadget = &own;
+    EXPECT_EQ(FindGadget(1, 99), &own);
+    GadgetListTable.last[1]->NextGadget = nullptr;
+}
+
+TEST_F(GadgetsTest, AttachingAnUnstartedListPrintsTheMessageAndLeavesTheWindowAlone) {
+    AddButtonGadget(1, 201, 10, 240, 90, 20, "Save");
+    EXPECT_EQ(AttachOutput(7, 0), "\nsome thing wrong some where\nhappy hounting\n");
+    EXPECT_TRUE(recorder_.added.empty());
+    EXPECT_TRUE(recorder_.refreshed.empty());
+}
+
+TEST_F(GadgetsTest, AFailedCreationBreaksTheListForEveryLaterBuilder) {
+    AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
+    recorder_.failCreate = 1;
+    AddCycleGadget(1, 2, 0, 0, 10, 10, "Two", Labels, 0);
+    AddIntegerGadget(1, 3, 0, 0, 10, 10, "Three", 5);
+    AddStringGadget(1, 4, 0, 0, 10, 10, "Four", 20, "x");
+    EXPECT_EQ(GadgetListTable.last[1], nullptr);
+    ASSERT_EQ(recorder_.creates.size(), 4u);
+    EXPECT_EQ(recorder_.creates[2].previous, nullptr);
+    EXPECT_EQ(recorder_.creates[3].previous, nullptr);
+    EXPECT_EQ(recorder_.contexts, 1) << "a broken list is not started again";
+    EXPECT_EQ(AttachOutput(1, 0), "\nsome thing wrong some where\nhappy hounting\n");
+    EXPECT_TRUE(recorder_.added.empty());
+    EXPECT_EQ(FindGadget(1, 1), GadgetListTable.head[1]->NextGadget)
+        << "gadgets made before the failure stay in the chain";
+}
+
+TEST_F(GadgetsTest, ClearGadgetListsForgetsListsWithoutFreeingThem) {
+    AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
+    AddButtonGadget(999, 2, 0, 0, 10, 10, "Two");
+    struct Gadget *kept = GadgetListTable.last[999];
+    ClearGadgetLists();
+    EXPECT_TRUE(recorder_.freed.empty());
+    EXPECT_EQ(GadgetListTable.head[1], nullptr);
+    EXPECT_EQ(GadgetListTable.last[999], nullptr);
+    EXPECT_EQ(kept->GadgetID, 2) << "the gadget itself lives on";
+}
+
+TEST_F(GadgetsTest, LabelNodesGoAtTheTailAndEveryResourceIsGivenBackOnce) {
+    struct List list {};
+    IExec->NewList(&list);
+    AddLabelNode(&list, "first");
+    AddLabelNode(&list, "second");
+    ASSERT_FALSE(IsListEmpty(&list));
+    EXPECT_STREQ(list.lh_Head->ln_Name, "first");
+    EXPECT_STREQ(list.lh_Head->ln_Succ->ln_Name, "second");
+    EXPECT_EQ(list.lh_Head->ln_Type, 0);
+    EXPECT_EQ(list.lh_Head->ln_Pri, 0);
+
+    AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
+    MakeNumberGadget(2, GadgetListTable.last[1], 0, 0, 10, 10, "Two");
+    FreeGadgetList(1);
+    ReleaseGadgetResources();
+    EXPECT_EQ(recorder_.visualInfosFreed, 2);
+    ReleaseGadgetResources();
+    EXPECT_EQ(recorder_.visualInfosFreed, 2);
+}
+
+} // namespace
