@@ -45,9 +45,11 @@ void GiveBackStartUpLibraries() {
 }
 
 // Runs before every ordinary static constructor, so that those may use IExec and IDOS too. The
-// registry lives in function-local statics and is built by the first call into it here.
+// registry lives in function-local statics and is built by the first call into it here. The
+// exit handler is registered before the program's own statics are built, so it runs after
+// their destructors, which may still close what they opened.
 __attribute__((constructor(101))) void StartUp() {
-    ElapsedMicros();
+    ElapsedMicros(); // message time stamps count from here
     auto *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
     SysBase = exec->OpenLibrary("exec.library", 0);
     IExec = reinterpret_cast<ExecIFace *>(exec->GetInterface(SysBase, "main", 1, nullptr));
