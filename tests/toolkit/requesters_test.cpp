@@ -4,6 +4,8 @@
 #include "toolkit/library_set.h"
 #include "toolkit/requesters.h"
 
+#include "tests/support/temp_root.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -225,6 +227,44 @@ TEST(PathExistsTest, LocksForReadingAndNeverKeepsTheLock) {
         EXPECT_EQ(Dos.held, 0);
         EXPECT_EQ(Dos.unlocks, row.expected);
     }
+    IDos = saved;
+}
+
+} // namespace
+
+namespace {
+
+// The host's own dos.library over a temporary root.
+TEST(PathExistsTest, NamesAFileOrADrawerThatIsThere) {
+    testing_support::TempRoot root;
+    std::filesystem::create_directories(root.path() / "Work" / "Pics");
+    testing_support::TempRoot::Write(root.path() / "Work" / "Pics" / "logo.jpg", "x");
+    struct Library *dosBase = IExec->OpenLibrary("dos.library", 51);
+    ASSERT_NE(dosBase, nullptr);
+    DOSIFace *saved = IDos;
+    IDos = reinterpret_cast<DOSIFace *>(IExec->GetInterface(dosBase, "main", 1, nullptr));
+    ASSERT_NE(IDos, nullptr);
+
+    struct Row {
+        const char *name;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"Work:Pics/logo.jpg", 1},
+        {"Work:Pics", 1},
+        {"Work:", 1},
+        {"ENV:Brindmark", 1},
+        {"work:pics/LOGO.JPG", 1},
+        {"Work:Pics/missing.jpg", 0},
+        {"Nowhere:", 0},
+        {"Work:Pics/logo.jpg/x", 0},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(PathExists(row.name), row.expected) << row.name;
+    }
+
+    IExec->DropInterface(reinterpret_cast<struct Interface *>(IDos));
+    IExec->CloseLibrary(dosBase);
     IDos = saved;
 }
 
