@@ -772,6 +772,9 @@ void PointerMove(int x, int y) {
         return;
     }
     FreeReplied(*state);
+    if (x == state->pointerX && y == state->pointerY) {
+        return; // a pointer that stays put has not moved
+    }
     state->pointerX = x;
     state->pointerY = y;
     Press &press = state->press;

@@ -1,0 +1,165 @@
+// Runs a small toolkit program under the headless and the SDL presenters with scripts of input,
+// and checks what the program received, the dump and the snapshot, and how the run ended.
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+
+class HeadlessRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("headless-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File(const std::string &name) const { return dir_ / name; }
+
+    ProcessResult Run(const std::string &script, const std::string &display = "headless",
+                      std::vector<std::pair<std::string, std::string>> env = {}) {
+        std::ofstream(File("input.txt")) << script;
+        // The caller's settings come last, where they win.
+        env.insert(env.begin(), {{"AMIGA_HOST_DISPLAY", display},
+                                 {"AMIGA_HOST_INPUT", File("input.txt").string()},
+                                 {"AMIGA_HOST_SCREEN", "640x480"}});
+        return RunProcess({WINDOW_PROBE}, env);
+    }
+
+    fs::path dir_;
+};
+
+// The RGB colour of one pixel of a PNG file.
+std::array<int, 3> PixelOf(const fs::path &file, int x, int y) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const size_t at = (size_t(y) * image.width + x) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+nlohmann::json ReadJson(const fs::path &file) {
+    return nlohmann::json::parse(std::ifstream(file));
+}
+
+// The window opens at (40, 30), 200 x 120, with its close gadget at the top left corner.
+const char *ClickInsideThenClose = "# a press and its release inside the window\n"
+                                   "click 100 100\n"
+                                   "dump %DIR%/screen.json\n"
+                                   "snapshot %DIR%/screen.png\n"
+                                   "click 45 35   # the close gadget\n";
+
+std::string WithDir(std::string text, const fs::path &dir) {
+    for (size_t at; (at = text.find("%DIR%")) != std::string::npos;) {
+        text.replace(at, 5, dir.string());
+    }
+    return text;
+}
+
+TEST_F(HeadlessRun, ClosingThroughTheCloseGadgetEndsTheProgram) {
+    const ProcessResult result = Run(WithDir(ClickInsideThenClose, dir_));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    // The release comes in the same turn of input as the press and must not wait for more.
+    EXPECT_EQ(result.out, "event 16 code 0\n"
+                          "event 8 code 104\n"
+                          "event 8 code 232\n"
+                          "event 16 code 0\n"
+                          "closed\n");
+
+    const nlohmann::json dump = ReadJson(File("screen.json"));
+    EXPECT_EQ(dump["screen"], (nlohmann::json{{"width", 640}, {"height", 480}}));
+    ASSERT_EQ(dump["windows"].size(), 1u);
+    const nlohmann::json &window = dump["windows"][0];
+    EXPECT_EQ(window["title"], "");
+    EXPECT_EQ(window["left"], 40);
+    EXPECT_EQ(window["top"], 30);
+    EXPECT_EQ(window["width"], 200);
+    EXPECT_EQ(window["height"], 120);
+    EXPECT_EQ(window["inner"],
+              (nlohmann::json{{"left", 44}, {"top", 41}, {"width", 192}, {"height", 107}}));
+    EXPECT_EQ(window["closeGadget"],
+              (nlohmann::json{{"left", 40}, {"top", 30}, {"width", 18}, {"height", 11}}));
+    EXPECT_EQ(window["gadgets"], nlohmann::json::array());
+
+    // The program's blue square at window (20..39, 30..49), and the screen's grey around.
+    EXPECT_EQ(PixelOf(File("screen.png"), 70, 70), (std::array<int, 3>{0x66, 0x88, 0xBB}));
+    EXPECT_EQ(PixelOf(File("screen.png"), 400, 300), (std::array<int, 3>{0xAA, 0xAA, 0xAA}));
+}
+
+TEST_F(HeadlessRun, DraggedWindowIsDumpedWhereItWasDropped) {
+    const ProcessResult result = Run(WithDir("press 120 35\n"
+                                             "move 150 60\n"
+                                             "release 150 60\n"
+                                             "dump %DIR%/moved.json\n"
+                                             "click 75 60\n",
+                                             dir_));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const nlohmann::json window = ReadJson(File("moved.json"))["windows"][0];
+    EXPECT_EQ(window["left"], 70);
+    EXPECT_EQ(window["top"], 55);
+    EXPECT_EQ(window["closeGadget"]["left"], 70);
+}
+
+TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThree) {
+    const struct {
+        const char *name;
+        std::string script;
+        std::string input; // empty: the script file
+        const char *said;
+    } rows[] = {
+        {"script used up", "click 100 100\n", "", "used up"},
+        {"unknown command", "move 1 2\njump 3 4\n", "", "line 2"},
+        {"coordinates missing", "click 100\n", "", "line 1"},
+        {"unknown key", "key F11\n", "", "unknown key"},
+        {"no script at all", "", "-", "AMIGA_HOST_INPUT"},
+        {"script missing", "", "/nonexistent/input.txt", "cannot read"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::pair<std::string, std::string>> env;
+        if (row.input == "-") {
+            env.push_back({"AMIGA_HOST_INPUT", ""});
+        } else if (!row.input.empty()) {
+            env.push_back({"AMIGA_HOST_INPUT", row.input});
+        }
+        std::ofstream(File("input.txt")) << row.script;
+        env.push_back({"AMIGA_HOST_DISPLAY", "headless"});
+        if (row.input.empty()) {
+            env.push_back({"AMIGA_HOST_INPUT", File("input.txt").string()});
+        }
+        const ProcessResult result = RunProcess({WINDOW_PROBE}, env);
+        EXPECT_EQ(result.exitStatus, 3) << row.name;
+        EXPECT_NE(result.err.find(row.said), std::string::npos) << row.name << ": " << result.err;
+    }
+}
+
+TEST_F(HeadlessRun, NoPublicScreenMeansNoWindow) {
+    const ProcessResult result = Run("", "headless", {{"AMIGA_HOST_SCREEN", "none"}});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "no window\n");
+}
+
+TEST_F(HeadlessRun, SdlPresenterPlaysTheScriptOnTheOffscreenDriver) {
+    const ProcessResult result =
+        Run(WithDir(ClickInsideThenClose, dir_), "sdl", {{"SDL_VIDEODRIVER", "offscreen"}});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("event 8 code 232\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
+    EXPECT_EQ(ReadJson(File("screen.json"))["windows"][0]["left"], 40);
+}
+
+} // namespace
