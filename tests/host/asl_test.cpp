@@ -1,0 +1,342 @@
+// Tests of host/asl.cpp end to end: a small toolkit program asks for a file or a drawer through
+// the library set and prints the path it got, run headless over a temporary host root with a
+// script of clicks and keys; the script's dumps show what the requester offered on the way.
+// The same program draws with the toolkit's drawing routines, checked on a snapshot.
+#include "host/canvas.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_root.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProcessResult;
+using testing_support::TempRoot;
+using Env = std::vector<std::pair<std::string, std::string>>;
+using Labels = std::vector<std::string>;
+
+// The requester's gadget IDs.
+enum { Entries = 1, DrawerField, FileField, Ok, Volumes, Parent, Cancel };
+
+// The list view's entries are FontHeight pixels high from 2 pixels below its top, and the list
+// view ends 4 pixels above the Drawer field.
+constexpr int EntryTop = 2;
+constexpr int ListGap = 4;
+
+nlohmann::json ReadJson(const fs::path &file) {
+    std::ifstream in(file);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+// One window of a dump.
+struct WindowDump {
+    nlohmann::json record;
+
+    bool found() const { return record.is_object(); }
+    nlohmann::json Gadget(int id) const {
+        for (const nlohmann::json &gadget : record["gadgets"]) {
+            if (gadget.value("id", -1) == id) {
+                return gadget;
+            }
+        }
+        return nullptr;
+    }
+    std::string Click(int id) const {
+        nlohmann::json gadget = Gadget(id);
+        return "click " + std::to_string(gadget.value("left", 0) + gadget.value("width", 0) / 2) +
+               " " + std::to_string(gadget.value("top", 0) + gadget.value("height", 0) / 2);
+    }
+    // The dump's "top" of a list view is its scroll position, so the box is found from the
+    // Drawer field below it.
+    std::string ClickEntry(int index) const {
+        nlohmann::json list = Gadget(Entries);
+        int listTop = Gadget(DrawerField).value("top", 0) - ListGap - list.value("height", 0);
+        int x = list.value("left", 0) + 20;
+        int y = listTop + EntryTop + index * host::FontHeight + host::FontHeight / 2;
+        return "click " + std::to_string(x) + " " + std::to_string(y);
+    }
+    std::string ClickClose() const {
+        const nlohmann::json &box = record["closeGadget"];
+        return "click " + std::to_string(box.value("left", 0) + box.value("width", 0) / 2) + " " +
+               std::to_string(box.value("top", 0) + box.value("height", 0) / 2);
+    }
+    Labels EntryLabels() const { return Gadget(Entries).value("labels", Labels{}); }
+    std::string FieldText(int id) const { return Gadget(id).value("text", std::string("?")); }
+};
+
+WindowDump FindWindow(const nlohmann::json &dump, const std::string &title) {
+    if (dump.is_object() && dump.contains("windows")) {
+        for (const nlohmann::json &window : dump["windows"]) {
+            if (window.value("title", "") == title) {
+                return {window};
+            }
+        }
+    }
+    return {};
+}
+
+// A host root with Work:readme.txt, Work:Pics/logo.jpg, Work:Pics/Sub/ and Work:Pics/Alpha/.
+class AslRun : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root_.path() / "Work" / "Pics" / "Sub");
+        fs::create_directories(root_.path() / "Work" / "Pics" / "Alpha");
+        TempRoot::Write(root_.path() / "Work" / "readme.txt", "x");
+        TempRoot::Write(root_.path() / "Work" / "Pics" / "logo.jpg", "x");
+        TempRoot::Write(root_.path() / "Work" / "Pics" / "Beta.png", "x");
+    }
+
+    std::string DumpFile(const std::string &name) const {
+        return (root_.path() / (name + ".json")).string();
+    }
+    WindowDump Dumped(const std::string &name, const std::string &title = "Pick a file") const {
+        return FindWindow(ReadJson(DumpFile(name)), title);
+    }
+
+    ProcessResult Run(const std::vector<std::string> &arguments,
+                      const std::vector<std::string> &script, Env env = {}) {
+        std::string scriptFile = (root_.path() / "script.txt").string();
+        std::string lines;
+        for (const std::string &line : script) {
+            lines += line + "\n";
+        }
+        TempRoot::Write(scriptFile, lines);
+        env.insert(env.begin(), {{"AMIGA_HOST_DISPLAY", "headless"},
+                                 {"AMIGA_HOST_INPUT", scriptFile},
+                                 {"AMIGA_HOST_SCREEN", "640x480"},
+                                 {"AMIGA_HOST_ROOT", root_.path().string()}});
+        std::vector<std::string> argv = {ASL_TEST_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return testing_support::RunProcess(argv, env);
+    }
+
+    // A run to the end of the request: its output, with nothing left held at exit.
+    std::string Ask(const std::vector<std::string> &arguments,
+                    const std::vector<std::string> &script, Env env = {}) {
+        ProcessResult result = Run(arguments, script, std::move(env));
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.err.find("still held"), std::string::npos) << result.err;
+        return result.out;
+    }
+
+    // Where the requester's gadgets are when it opens: a run that only dumps the screen.
+    WindowDump Probe(const std::vector<std::string> &arguments,
+                     const std::string &title = "Pick a file") {
+        Run(arguments, {"dump " + DumpFile("probe")});
+        WindowDump window = Dumped("probe", title);
+        EXPECT_TRUE(window.found()) << "no requester window titled " << title;
+        return window;
+    }
+
+    TempRoot root_;
+};
+
+TEST_F(AslRun, ASecondClickOpensADrawerAndPicksAFile) {
+    WindowDump at = Probe({"file", "Work:"});
+    EXPECT_EQ(at.EntryLabels(), (Labels{"Pics (dir)", "readme.txt"}));
+    EXPECT_EQ(at.FieldText(DrawerField), "Work:");
+
+    std::string out = Ask({"file", "Work:"}, {
+                                                 at.ClickEntry(0),
+                                                 at.ClickEntry(0),
+                                                 "dump " + DumpFile("pics"),
+                                                 at.ClickEntry(3),
+                                                 "dump " + DumpFile("selected"),
+                                                 at.ClickEntry(3),
+                                             });
+    EXPECT_EQ(out, "[Work:Pics/logo.jpg]\n");
+
+    WindowDump pics = Dumped("pics");
+    EXPECT_EQ(pics.EntryLabels(), (Labels{"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}));
+    EXPECT_EQ(pics.FieldText(DrawerField), "Work:Pics");
+    WindowDump selected = Dumped("selected");
+    EXPECT_EQ(selected.FieldText(FileField), "logo.jpg");
+}
+
+TEST_F(AslRun, TypingADrawerAndReturnGoesThereAndAFileAndReturnIsOk) {
+    WindowDump at = Probe({"file", "Work:"});
+    std::string out = Ask({"file", "Work:"}, {
+                                                 at.Click(DrawerField),
+                                                 "key RAmiga-X",
+                                                 "type Work:Nowhere",
+                                                 "key Return",
+                                                 "dump " + DumpFile("nowhere"),
+                                                 at.Click(DrawerField),
+                                                 "key RAmiga-X",
+                                                 "type work:pics/sub",
+                                                 "key Return",
+                                                 "dump " + DumpFile("sub"),
+                                                 at.Click(DrawerField),
+                                                 "key RAmiga-X",
+                                                 "type Work:Pics",
+                                                 "key Return",
+                                                 at.Click(FileField),
+                                                 "type new picture.iff",
+                                                 "key Return",
+                                             });
+    EXPECT_EQ(out, "[Work:Pics/new picture.iff]\n");
+
+    // A drawer that is not there leaves the list as it was, with the text to correct.
+    WindowDump nowhere = Dumped("nowhere");
+    EXPECT_EQ(nowhere.EntryLabels(), (Labels{"Pics (dir)", "readme.txt"}));
+    EXPECT_EQ(nowhere.FieldText(DrawerField), "Work:Nowhere");
+    WindowDump sub = Dumped("sub");
+    EXPECT_EQ(sub.EntryLabels(), Labels{});
+    EXPECT_EQ(sub.FieldText(DrawerField), "work:pics/sub");
+}
+
+TEST_F(AslRun, ParentClimbsToTheVolumeListAndVolumesListsTheRoot) {
+    WindowDump at = Probe({"file", "Work:Pics/Sub"});
+    EXPECT_EQ(at.FieldText(DrawerField), "Work:Pics/Sub");
+    std::string out = Ask({"file", "Work:Pics/Sub"}, {
+                                                         at.Click(Parent),
+                                                         "dump " + DumpFile("up1"),
+                                                         at.Click(Parent),
+                                                         "dump " + DumpFile("up2"),
+                                                         at.Click(Parent),
+                                                         "dump " + DumpFile("up3"),
+                                                         at.Click(Parent),
+                                                         "dump " + DumpFile("up4"),
+                                                         at.ClickEntry(2),
+                                                         at.ClickEntry(2),
+                                                         at.ClickEntry(0),
+                                                         at.ClickEntry(0),
+                                                         at.Click(Volumes),
+                                                         "dump " + DumpFile("volumes"),
+                                                         at.ClickEntry(0),
+                                                         at.ClickEntry(0),
+                                                         at.Click(Ok),
+                                                     });
+    EXPECT_EQ(out, "[ENV:]\n");
+
+    struct Row {
+        const char *dump;
+        const char *drawer;
+        Labels labels;
+    };
+    const Row rows[] = {
+        {"up1", "Work:Pics", {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}},
+        {"up2", "Work:", {"Pics (dir)", "readme.txt"}},
+        {"up3", "", {"ENV:", "ENVARC:", "Work:"}},
+        {"up4", "", {"ENV:", "ENVARC:", "Work:"}},
+        {"volumes", "", {"ENV:", "ENVARC:", "Work:"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dump);
+        WindowDump window = Dumped(row.dump);
+        EXPECT_EQ(window.FieldText(DrawerField), row.drawer);
+        EXPECT_EQ(window.EntryLabels(), row.labels);
+    }
+}
+
+TEST_F(AslRun, CancelAndTheCloseGadgetGiveNoPath) {
+    WindowDump at = Probe({"file", "Work:Pics"});
+    struct Row {
+        const char *name;
+        std::vector<std::string> script;
+    };
+    const Row rows[] = {
+        {"Cancel", {at.ClickEntry(3), at.Click(Cancel)}},
+        {"close gadget", {at.ClickEntry(3), at.ClickClose()}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Ask({"file", "Work:Pics"}, row.script), "(none)\n");
+    }
+}
+
+TEST_F(AslRun, DrawersOnlyListsDrawersWithoutAFileField) {
+    WindowDump at = Probe({"drawer", "Work:"}, "Pick a drawer");
+    EXPECT_EQ(at.EntryLabels(), Labels{"Pics (dir)"});
+    EXPECT_TRUE(at.Gadget(FileField).is_null());
+    EXPECT_FALSE(at.Gadget(Ok).is_null());
+
+    std::string out = Ask({"drawer", "Work:"}, {
+                                                   at.ClickEntry(0),
+                                                   at.ClickEntry(0),
+                                                   "dump " + DumpFile("pics"),
+                                                   at.Click(Ok),
+                                               });
+    EXPECT_EQ(out, "[Work:Pics]\n");
+    EXPECT_EQ(Dumped("pics", "Pick a drawer").EntryLabels(), (Labels{"Alpha (dir)", "Sub (dir)"}));
+}
+
+TEST_F(AslRun, WithoutAnInitialDrawerItStartsInTheCurrentDirectory) {
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir((root_.path() / "Work" / "Pics").c_str()), 0);
+    WindowDump inside = Probe({"file"});
+    ASSERT_EQ(chdir(root_.path().c_str()), 0);
+    WindowDump outside = Probe({"file"});
+    ASSERT_EQ(chdir(saved), 0);
+
+    EXPECT_EQ(inside.FieldText(DrawerField), "Work:Pics");
+    EXPECT_EQ(inside.EntryLabels(), (Labels{"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}));
+    // Outside every volume the drawer is "" and the host's own entries show.
+    EXPECT_EQ(outside.FieldText(DrawerField), "");
+    Labels labels = outside.EntryLabels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Work (dir)"), labels.end());
+}
+
+TEST_F(AslRun, AFailedAllocationShowsNothing) {
+    // No script line is needed: the requester never waits for input.
+    EXPECT_EQ(Ask({"file", "Work:"}, {}, {{"AMIGA_HOST_FAIL", "AllocAslRequest"}}), "(none)\n");
+}
+
+// The RGB colour of one pixel of a PNG file.
+std::array<int, 3> PixelOf(const std::vector<png_byte> &pixels, int width, int x, int y) {
+    const size_t at = (size_t(y) * width + x) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+std::array<int, 3> ColourOf(uint8_t pen) {
+    const host::Rgb &rgb = host::PenColour(pen);
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
+    Run({"draw"}, {"dump " + DumpFile("probe")});
+    WindowDump at = Dumped("probe", "Drawing");
+    ASSERT_TRUE(at.found());
+    fs::path snapshot = root_.path() / "drawing.png";
+    ProcessResult result = Run({"draw"}, {"snapshot " + snapshot.string(), at.ClickClose()});
+    EXPECT_EQ(result.out, "drawn\n");
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, snapshot.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const int left = at.record["inner"].value("left", 0);
+    const int top = at.record["inner"].value("top", 0);
+
+    // Inner coordinates of the program's drawing and the pen each pixel shows.
+    struct Row {
+        int x, y;
+        uint8_t pen;
+    };
+    const Row rows[] = {
+        {10, 10, 2}, {35, 10, 2}, {60, 10, 2}, {9, 10, 0},  {61, 10, 0}, // DrawLine, pen 2
+        {20, 20, 3}, {39, 20, 3}, {20, 29, 3}, {39, 29, 3}, {30, 25, 3}, // FillRectangle, pen 3
+        {19, 20, 0}, {40, 29, 0}, {30, 30, 0}, {30, 19, 0}, {10, 40, 1},
+        {60, 40, 1}, {9, 40, 0},  {61, 40, 0}, // x + 65536 and pen 257
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        EXPECT_EQ(PixelOf(pixels, image.width, left + row.x, top + row.y), ColourOf(row.pen));
+    }
+}
+
+} // namespace
