@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -485,8 +486,8 @@ void UnlockPubScreen(CONST_STRPTR, Screen *screen) {
 struct WindowRequest {
     LONG left = 0;
     LONG top = 0;
-    LONG width = -1;
-    LONG height = -1;
+    std::optional<LONG> width; // the screen's when not given
+    std::optional<LONG> height;
     ULONG flags = 0;
     ULONG idcmp = 0;
     CONST_STRPTR title = nullptr;
@@ -543,8 +544,8 @@ Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     }
     ScreenState &state = *Current();
     const WindowRequest request = ReadWindowTags(tags);
-    const int width = request.width < 0 ? state.screen.Width : request.width;
-    const int height = request.height < 0 ? state.screen.Height : request.height;
+    const LONG width = request.width.value_or(state.screen.Width);
+    const LONG height = request.height.value_or(state.screen.Height);
     if (width < 1 || height < 1 || width > LargestWindowSide || height > LargestWindowSide) {
         return nullptr;
     }

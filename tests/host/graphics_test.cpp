@@ -1,0 +1,139 @@
+// Tests of the host's graphics: the canvas primitives' clipping and shapes, the generated font,
+// and the RastPort calls with the cutting of coordinates and pens their types do.
+#include "host/canvas.h"
+#include "host/font/font.h"
+#include "host/libraries.h"
+
+#include <gtest/gtest.h>
+#include <interfaces/graphics.h>
+
+#include <string>
+
+namespace {
+
+struct Board {
+    host::PixelBuffer pixels{16, 12, std::vector<uint8_t>(16 * 12, host::BackgroundPen)};
+    // Draws at an origin of (2, 1), clipped to columns 1..12 and rows 1..9 of the buffer.
+    host::Canvas canvas{&pixels, 2, 1, {1, 1, 12, 9}};
+
+    uint8_t At(int x, int y) const { return pixels.pens[size_t(y) * pixels.width + x]; }
+    int Count(uint8_t pen) const {
+        int count = 0;
+        for (uint8_t p : pixels.pens) {
+            count += p == pen;
+        }
+        return count;
+    }
+};
+
+TEST(Canvas, FillRectTakesCornersInAnyOrderAndStaysInItsClip) {
+    const struct {
+        int x0, y0, x1, y1;
+        int filled;
+    } rows[] = {
+        {0, 0, 1, 1, 4},             // buffer (2..3, 1..2)
+        {1, 1, 0, 0, 4},             // the same, corners swapped
+        {-100, -100, 100, 100, 108}, // the whole clip, 12 x 9
+        {-100000, 5, 100000, 5, 12}, // one row across
+        {20, 20, 30, 30, 0},         // outside
+    };
+    for (const auto &row : rows) {
+        Board board;
+        host::FillRect(board.canvas, row.x0, row.y0, row.x1, row.y1, host::FillPen);
+        EXPECT_EQ(board.Count(host::FillPen), row.filled)
+            << row.x0 << "," << row.y0 << " " << row.x1 << "," << row.y1;
+        EXPECT_EQ(board.At(0, 0), host::BackgroundPen);
+        EXPECT_EQ(board.At(13, 10), host::BackgroundPen);
+    }
+}
+
+TEST(Canvas, LinesReachBothEndsAndAreClipped) {
+    Board board;
+    host::DrawLine(board.canvas, 0, 0, 5, 3, host::ShinePen);
+    EXPECT_EQ(board.At(2, 1), host::ShinePen);
+    EXPECT_EQ(board.At(7, 4), host::ShinePen);
+    EXPECT_EQ(board.Count(host::ShinePen), 6); // one pixel per column of a flat line
+
+    Board clipped;
+    host::DrawLine(clipped.canvas, -50, 3, 50, 3, host::ShinePen);
+    EXPECT_EQ(clipped.Count(host::ShinePen), 12);
+}
+
+TEST(Canvas, TextUsesTheFontCellAndLeavesTheBackground) {
+    EXPECT_EQ(host::TextWidth("Cancell"), 7 * host::FontWidth);
+    host::PixelBuffer pixels{24, 8, std::vector<uint8_t>(24 * 8, host::BackgroundPen)};
+    const host::Canvas canvas{&pixels, 0, 0, {0, 0, 24, 8}};
+    host::DrawText(canvas, 8, 0, "H", host::TextPen);
+    int inked = 0;
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 24; x++) {
+            const bool ink = pixels.pens[size_t(y) * 24 + x] == host::TextPen;
+            inked += ink;
+            EXPECT_FALSE(ink && (x < 8 || x >= 16)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 10);
+}
+
+TEST(Font, LatinOneIsMappedThroughTheUnicodeTable) {
+    auto same = [](unsigned char a, unsigned char b) {
+        return std::equal(host::FontGlyphs[a], host::FontGlyphs[a] + 8, host::FontGlyphs[b]);
+    };
+    const uint8_t blank[8] = {};
+    EXPECT_TRUE(std::equal(blank, blank + 8, host::FontGlyphs['\n'])); // no picture
+    EXPECT_FALSE(same('A', 'B'));
+    EXPECT_FALSE(same(0xE9, 'e')); // é has its accent
+    EXPECT_FALSE(same(0xE9, '?'));
+    EXPECT_FALSE(same(0xDF, 'B')); // ß is not a B
+}
+
+TEST(Canvas, BevelAndGhost) {
+    host::PixelBuffer pixels{8, 8, std::vector<uint8_t>(64, host::BackgroundPen)};
+    const host::Canvas canvas{&pixels, 0, 0, {0, 0, 8, 8}};
+    auto at = [&](int x, int y) { return pixels.pens[size_t(y) * 8 + x]; };
+    host::DrawBevel(canvas, 0, 0, 8, 8, false);
+    EXPECT_EQ(at(0, 0), host::ShinePen);
+    EXPECT_EQ(at(0, 7), host::ShinePen);
+    EXPECT_EQ(at(7, 7), host::ShadowPen);
+    EXPECT_EQ(at(7, 1), host::ShadowPen);
+    host::DrawBevel(canvas, 0, 0, 8, 8, true);
+    EXPECT_EQ(at(3, 0), host::ShadowPen);
+    EXPECT_EQ(at(3, 7), host::ShinePen);
+
+    host::PixelBuffer ghost{8, 2, std::vector<uint8_t>(16, host::BackgroundPen)};
+    host::GhostRect({&ghost, 0, 0, {0, 0, 8, 2}}, 0, 0, 8, 2);
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    EXPECT_EQ(ghost.pens, expected);
+}
+
+TEST(RastPort, CallsCutCoordinatesToSixteenBitsAndPensToEight) {
+    auto *graphics = reinterpret_cast<GraphicsIFace *>(host::GraphicsMainInterface());
+    Board board;
+    Layer layer{board.canvas};
+    RastPort rp{};
+    rp.Layer = &layer;
+
+    const int pen = 257; // reaches the platform as pen 1
+    graphics->SetAPen(&rp, static_cast<UBYTE>(pen));
+    graphics->SetBPen(&rp, static_cast<UBYTE>(0x1FF));
+    EXPECT_EQ(rp.FgPen, 1);
+    EXPECT_EQ(rp.BgPen, 0xFF);
+    const int far = 65536 + 3; // low 16 bits: 3
+    graphics->RectFill(&rp, static_cast<WORD>(far), 2, static_cast<WORD>(far), 2);
+    EXPECT_EQ(board.At(2 + 3, 1 + 2), 1);
+    EXPECT_EQ(board.Count(1), 1);
+
+    graphics->Move(&rp, 0, 0);
+    graphics->Draw(&rp, static_cast<WORD>(0x10004), 0); // a line to x = 4
+    EXPECT_EQ(rp.cp_x, 4);
+    EXPECT_EQ(rp.cp_y, 0);
+    EXPECT_EQ(board.Count(1), 6);
+    graphics->Move(&rp, static_cast<WORD>(40000), 0); // read back as signed: -25536
+    EXPECT_EQ(rp.cp_x, -25536);
+
+    RastPort nowhere{}; // without a layer nothing is drawn, but the position still moves
+    graphics->Draw(&nowhere, 3, 3);
+    EXPECT_EQ(nowhere.cp_x, 3);
+}
+
+} // namespace

@@ -1,0 +1,469 @@
+// Tests of the host's intuition: window geometry, which messages reach a window, the close,
+// depth and drag gadgets, gadget routing with a small test gadget class, ports and their owners.
+#include "host/intuition_host.h"
+
+#include "host/libraries.h"
+
+#include <gtest/gtest.h>
+#include <interfaces/graphics.h>
+#include <interfaces/intuition.h>
+#include <nlohmann/json.hpp>
+#include <proto/exec.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+IntuitionIFace *Intuition() {
+    return reinterpret_cast<IntuitionIFace *>(host::IntuitionMainInterface());
+}
+
+// A gadget that paints its box in one pen and writes down what reached it.
+class TestGadget final : public host::GadgetClass {
+public:
+    explicit TestGadget(bool takesKeys = false) : takesKeys_(takesKeys) {}
+
+    void Render(const Gadget *gadget, const host::Canvas &canvas) override {
+        host::FillRect(canvas, gadget->LeftEdge, gadget->TopEdge,
+                       gadget->LeftEdge + gadget->Width - 1, gadget->TopEdge + gadget->Height - 1,
+                       host::FillPen);
+    }
+    void PointerDown(Gadget *, host::GadgetSite &site, const host::PointerEvent &event) override {
+        Note("down " + std::to_string(event.x) + "," + std::to_string(event.y) +
+             (event.shift ? " shift" : ""));
+        site.Report(IDCMP_GADGETDOWN, 1);
+    }
+    void PointerUp(Gadget *, host::GadgetSite &site, const host::PointerEvent &,
+                   bool inside) override {
+        Note(inside ? "up inside" : "up outside");
+        if (inside) {
+            site.Report(IDCMP_GADGETUP, 2);
+        }
+    }
+    bool TakesKeys() const override { return takesKeys_; }
+    void GainFocus(Gadget *, host::GadgetSite &) override { Note("focus"); }
+    void LoseFocus(Gadget *, host::GadgetSite &) override { Note("blur"); }
+    host::KeyResult Key(Gadget *, host::GadgetSite &, const host::KeyPress &key) override {
+        switch (key.key) {
+        case host::KeyPress::Key::Return:
+            Note("return");
+            return host::KeyResult::EndEdit;
+        case host::KeyPress::Key::Tab:
+            Note("tab");
+            return host::KeyResult::NextField;
+        default:
+            Note(std::string("key ") + key.character);
+            return host::KeyResult::Handled;
+        }
+    }
+    void Describe(const Gadget *, nlohmann::json &out) const override { out["kind"] = "test"; }
+
+    std::vector<std::string> calls;
+
+private:
+    void Note(const std::string &call) { calls.push_back(call); }
+    bool takesKeys_;
+};
+
+struct Taken {
+    ULONG cls;
+    UWORD code;
+    APTR address;
+    WORD mouseX;
+    WORD mouseY;
+};
+
+// Takes and replies every message queued in a port.
+std::vector<Taken> TakeAll(MsgPort *port) {
+    std::vector<Taken> taken;
+    while (Message *message = IExec->GetMsg(port)) {
+        auto *im = reinterpret_cast<IntuiMessage *>(message);
+        taken.push_back({im->Class, im->Code, im->IAddress, im->MouseX, im->MouseY});
+        IExec->ReplyMsg(message);
+    }
+    return taken;
+}
+
+class IntuitionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        script_ = fs::temp_directory_path() / ("intuition-" + std::to_string(getpid()) + ".txt");
+        std::ofstream{script_};
+        setenv("AMIGA_HOST_DISPLAY", "headless", 1);
+        setenv("AMIGA_HOST_INPUT", script_.c_str(), 1);
+        setenv("AMIGA_HOST_SCREEN", "640x480", 1);
+        unsetenv("AMIGA_HOST_FAIL");
+    }
+    void TearDown() override {
+        for (Window *window : opened_) {
+            Intuition()->CloseWindow(window);
+        }
+        host::DiscardScreen();
+        fs::remove(script_);
+    }
+
+    Window *Open(LONG left, LONG top, LONG width, LONG height, ULONG flags, ULONG idcmp,
+                 const char *title = nullptr) {
+        Window *window = Intuition()->OpenWindowTags(
+            nullptr, WA_Title, title, WA_Left, left, WA_Top, top, WA_Width, width, WA_Height,
+            height, WA_Flags, flags, WA_IDCMP, idcmp, TAG_DONE);
+        if (window != nullptr) {
+            opened_.push_back(window);
+        }
+        return window;
+    }
+    void Close(Window *window) {
+        std::erase(opened_, window);
+        Intuition()->CloseWindow(window);
+    }
+    static uint8_t ScreenPen(int x, int y) {
+        const host::PixelBuffer &screen = host::ComposeScreen();
+        return screen.pens[size_t(y) * screen.width + x];
+    }
+    static void Click(int x, int y, bool shift = false) {
+        host::PointerMove(x, y);
+        host::PointerPress(x, y, shift);
+        host::PointerRelease(x, y, shift);
+    }
+
+    fs::path script_;
+    std::vector<Window *> opened_;
+};
+
+constexpr ULONG Frame = WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET;
+
+TEST_F(IntuitionTest, WindowsHaveTheFrameTheirFlagsAskFor) {
+    const struct {
+        const char *name;
+        ULONG flags;
+        const char *title;
+        BYTE left, top, right, bottom;
+    } rows[] = {
+        {"editor-like", Frame | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE, " Setup", 4, 11, 4, 2},
+        {"title only", 0, "Title", 4, 11, 4, 2},
+        {"close gadget only", WFLG_CLOSEGADGET, nullptr, 4, 11, 4, 2},
+        {"no title bar", 0, nullptr, 4, 2, 4, 2},
+        {"borderless", WFLG_BORDERLESS | Frame, nullptr, 0, 0, 0, 0},
+    };
+    for (const auto &row : rows) {
+        Window *window = Open(-50, 470, 320, 200, row.flags, IDCMP_CLOSEWINDOW, row.title);
+        ASSERT_NE(window, nullptr) << row.name;
+        EXPECT_EQ(window->LeftEdge, -50) << row.name; // partly off-screen, where asked
+        EXPECT_EQ(window->TopEdge, 470) << row.name;
+        EXPECT_EQ(window->Width, 320) << row.name;
+        EXPECT_EQ(window->Height, 200) << row.name;
+        EXPECT_EQ(window->BorderLeft, row.left) << row.name;
+        EXPECT_EQ(window->BorderTop, row.top) << row.name;
+        EXPECT_EQ(window->BorderRight, row.right) << row.name;
+        EXPECT_EQ(window->BorderBottom, row.bottom) << row.name;
+        EXPECT_EQ(window->GZZWidth, 320 - row.left - row.right) << row.name;
+        EXPECT_EQ(window->GZZHeight, 200 - row.top - row.bottom) << row.name;
+        ASSERT_NE(window->UserPort, nullptr) << row.name;
+        EXPECT_TRUE(IsListEmpty(&window->UserPort->mp_MsgList)) << row.name;
+        EXPECT_NE(window->RPort, nullptr) << row.name;
+        EXPECT_EQ(window->WScreen, host::DefaultScreen()) << row.name;
+        Close(window);
+    }
+}
+
+TEST_F(IntuitionTest, WindowWithoutClassesHasNoPortAndSizeFailuresGiveNull) {
+    Window *quiet = Open(0, 0, 100, 50, 0, 0);
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_EQ(quiet->UserPort, nullptr);
+    EXPECT_EQ(Open(0, 0, 0, 50, 0, 0), nullptr);
+    EXPECT_EQ(Open(0, 0, 100, -5, 0, 0), nullptr);
+
+    setenv("AMIGA_HOST_FAIL", "OpenWindow", 1);
+    EXPECT_EQ(Open(0, 0, 100, 50, 0, IDCMP_CLOSEWINDOW), nullptr);
+}
+
+TEST_F(IntuitionTest, ScreenLocksAreCountedAndNoneMeansNoScreen) {
+    Screen *screen = Intuition()->LockPubScreen(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Width, 640);
+    EXPECT_EQ(screen->Height, 480);
+    EXPECT_EQ(Intuition()->LockPubScreen(nullptr), screen);
+    EXPECT_EQ(host::PubScreenLockCount(), 2);
+    Intuition()->UnlockPubScreen(nullptr, screen);
+    Intuition()->UnlockPubScreen(nullptr, screen);
+    EXPECT_EQ(host::PubScreenLockCount(), 0);
+    host::DiscardScreen();
+
+    setenv("AMIGA_HOST_SCREEN", "800x600", 1);
+    screen = Intuition()->LockPubScreen(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Width, 800);
+    Intuition()->UnlockPubScreen(nullptr, screen);
+    host::DiscardScreen();
+
+    setenv("AMIGA_HOST_SCREEN", "none", 1);
+    EXPECT_EQ(Intuition()->LockPubScreen(nullptr), nullptr);
+    EXPECT_EQ(host::PubScreenLockCount(), 0);
+    EXPECT_EQ(Open(0, 0, 100, 50, 0, 0), nullptr);
+}
+
+TEST_F(IntuitionTest, OnlyTheClassesAWindowAsksForReachIt) {
+    Window *buttons = Open(100, 100, 200, 100, Frame | WFLG_REPORTMOUSE, IDCMP_MOUSEBUTTONS);
+    ASSERT_NE(buttons, nullptr);
+    Click(150, 150);
+    Click(105, 105); // the close gadget: no IDCMP_CLOSEWINDOW asked for
+    const std::vector<Taken> taken = TakeAll(buttons->UserPort);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].cls, IDCMP_MOUSEBUTTONS);
+    EXPECT_EQ(taken[0].code, SELECTDOWN);
+    EXPECT_EQ(taken[0].mouseX, 50); // relative to the window's corner
+    EXPECT_EQ(taken[0].mouseY, 50);
+    EXPECT_EQ(taken[1].code, SELECTUP);
+
+    Window *moves = Open(400, 100, 100, 100, WFLG_REPORTMOUSE | WFLG_ACTIVATE,
+                         IDCMP_MOUSEMOVE | IDCMP_CLOSEWINDOW);
+    host::PointerMove(420, 130);
+    host::PointerMove(420, 130); // staying put is no move
+    host::PointerMove(421, 131);
+    const std::vector<Taken> moved = TakeAll(moves->UserPort);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].cls, IDCMP_MOUSEMOVE);
+    EXPECT_EQ(moved[1].mouseX, 21);
+    EXPECT_TRUE(TakeAll(buttons->UserPort).empty()); // moves go to the active window only
+}
+
+TEST_F(IntuitionTest, CloseGadgetReportsOnReleaseInsideIt) {
+    Window *window = Open(100, 100, 200, 100, Frame, IDCMP_CLOSEWINDOW);
+    host::PointerPress(105, 105, false);
+    host::PointerRelease(160, 160, false); // let go elsewhere: no close
+    EXPECT_TRUE(TakeAll(window->UserPort).empty());
+
+    host::PointerPress(105, 105, false);
+    EXPECT_TRUE(IsListEmpty(&window->UserPort->mp_MsgList)); // nothing until the release
+    host::PointerRelease(106, 106, false);
+    ASSERT_FALSE(IsListEmpty(&window->UserPort->mp_MsgList));
+    auto *message = reinterpret_cast<IntuiMessage *>(IExec->GetMsg(window->UserPort));
+    EXPECT_EQ(message->Class, IDCMP_CLOSEWINDOW);
+    EXPECT_EQ(message->IDCMPWindow, window);
+    EXPECT_NE(message->ExecMessage.mn_ReplyPort, nullptr);
+    IExec->ReplyMsg(&message->ExecMessage);
+
+    const host::WindowView view = host::WindowViews().front();
+    ASSERT_TRUE(view.closeGadget.has_value());
+    EXPECT_EQ(view.closeGadget->left, 100);
+    EXPECT_EQ(view.closeGadget->top, 100);
+}
+
+TEST_F(IntuitionTest, DepthGadgetAndClicksArrangeAndActivateWindows) {
+    Window *back = Open(50, 50, 200, 150, Frame, IDCMP_CLOSEWINDOW, "back");
+    Window *front = Open(100, 100, 200, 150, Frame, IDCMP_CLOSEWINDOW, "front");
+    auto titles = [] {
+        std::vector<std::string> order;
+        for (const host::WindowView &view : host::WindowViews()) {
+            order.push_back(view.title);
+        }
+        return order;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string>{"front", "back"}));
+    EXPECT_EQ(host::DefaultScreen()->FirstWindow, front);
+    EXPECT_EQ(front->NextWindow, back);
+
+    Click(100 + 200 - 5, 105); // the front window's depth gadget sends it back
+    EXPECT_EQ(titles(), (std::vector<std::string>{"back", "front"}));
+    EXPECT_EQ(ScreenPen(120, 120), host::BackgroundPen); // "back" now covers the overlap
+
+    Click(50 + 200 - 5, 55); // and the other way round
+    EXPECT_EQ(titles(), (std::vector<std::string>{"front", "back"}));
+
+    // The clicked window's title bar is drawn active, the other's not.
+    Click(160, 105);
+    EXPECT_EQ(ScreenPen(160, 102), host::FillPen);
+    EXPECT_EQ(ScreenPen(60, 52), host::BackgroundPen);
+}
+
+TEST_F(IntuitionTest, DraggingTheTitleBarMovesTheWindow) {
+    Window *window = Open(100, 100, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW);
+    host::PointerMove(150, 105);
+    host::PointerPress(150, 105, false);
+    host::PointerMove(0, 0);
+    host::PointerMove(-30, 200);
+    host::PointerRelease(-30, 200, false);
+    EXPECT_EQ(window->LeftEdge, -80);
+    EXPECT_EQ(window->TopEdge, 195);
+    EXPECT_TRUE(TakeAll(window->UserPort).empty());
+    EXPECT_EQ(ScreenPen(0, 197), host::FillPen); // its active title bar went along
+}
+
+class GadgetRouting : public IntuitionTest {
+protected:
+    void SetUp() override {
+        IntuitionTest::SetUp();
+        window_ = Open(100, 100, 300, 200, Frame | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE,
+                       IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEBUTTONS);
+        ASSERT_NE(window_, nullptr);
+        const Gadget boxes[] = {
+            {nullptr, 10, 10, 40, 20, 0, 0, 0, {}, {}, {}, 0, {}, 1, {}},
+            {nullptr, 10, 40, 40, 20, 0, 0, 0, {}, {}, {}, 0, {}, 2, {}},
+            {nullptr, 10, 70, 40, 20, 0, 0, 0, {}, {}, {}, 0, {}, 3, {}},
+        };
+        for (int i = 0; i < 3; i++) {
+            gadgets_[i] = boxes[i];
+            gadgets_[i].NextGadget = i < 2 ? &gadgets_[i + 1] : nullptr;
+        }
+        host::SetGadgetClass(&gadgets_[0], &button_);
+        host::SetGadgetClass(&gadgets_[1], &field_);
+        host::SetGadgetClass(&gadgets_[2], &otherField_);
+        Intuition()->AddGList(window_, gadgets_, 0, -1, nullptr);
+        Intuition()->RefreshGList(gadgets_, window_, nullptr, -1);
+        TakeAll(window_->UserPort);
+    }
+    void TearDown() override {
+        for (const Gadget &gadget : gadgets_) {
+            host::SetGadgetClass(&gadget, nullptr);
+        }
+        IntuitionTest::TearDown();
+    }
+    // Screen coordinates of a point of the inner area.
+    int X(int innerX) const { return window_->LeftEdge + window_->BorderLeft + innerX; }
+    int Y(int innerY) const { return window_->TopEdge + window_->BorderTop + innerY; }
+
+    Window *window_ = nullptr;
+    Gadget gadgets_[3]{};
+    TestGadget button_;
+    TestGadget field_{true};
+    TestGadget otherField_{true};
+};
+
+TEST_F(GadgetRouting, GadgetsDrawInTheInnerAreaAndReportWithThemselvesAsAddress) {
+    EXPECT_EQ(window_->FirstGadget, &gadgets_[0]);
+    EXPECT_EQ(ScreenPen(X(10), Y(10)), host::FillPen);
+    EXPECT_EQ(ScreenPen(X(49), Y(29)), host::FillPen);
+    EXPECT_EQ(ScreenPen(X(50), Y(29)), host::BackgroundPen);
+
+    Click(X(15), Y(12), true);
+    EXPECT_EQ(button_.calls, (std::vector<std::string>{"down 5,2 shift", "up inside"}));
+    const std::vector<Taken> taken = TakeAll(window_->UserPort);
+    ASSERT_EQ(taken.size(), 2u); // no mouse buttons for a press on a gadget
+    EXPECT_EQ(taken[0].cls, IDCMP_GADGETDOWN);
+    EXPECT_EQ(taken[1].cls, IDCMP_GADGETUP);
+    EXPECT_EQ(taken[1].code, 2);
+    EXPECT_EQ(taken[1].address, &gadgets_[0]);
+
+    host::PointerPress(X(15), Y(12), false);
+    host::PointerRelease(X(150), Y(150), false);
+    EXPECT_EQ(button_.calls.back(), "up outside");
+}
+
+TEST_F(GadgetRouting, DisabledGadgetIsGhostedAndGetsNothing) {
+    gadgets_[0].Flags |= GFLG_DISABLED;
+    host::RefreshGadget(window_, &gadgets_[0]);
+    int dots = 0;
+    for (int x = 0; x < 8; x++) {
+        dots += ScreenPen(X(10 + x), Y(10)) == host::ShadowPen;
+    }
+    EXPECT_EQ(dots, 2); // every fourth pixel of a row
+
+    Click(X(15), Y(12));
+    EXPECT_TRUE(button_.calls.empty());
+    const std::vector<Taken> taken = TakeAll(window_->UserPort);
+    ASSERT_EQ(taken.size(), 2u); // a press on the window itself
+    EXPECT_EQ(taken[0].cls, IDCMP_MOUSEBUTTONS);
+}
+
+TEST_F(GadgetRouting, KeysGoToTheGadgetHoldingTheKeyboard) {
+    host::KeyDown({host::KeyPress::Key::Character, 'a', false});
+    EXPECT_TRUE(field_.calls.empty()); // nobody holds it yet
+
+    Click(X(15), Y(45));
+    host::KeyDown({host::KeyPress::Key::Character, 'b', false});
+    host::KeyDown({host::KeyPress::Key::Tab, 0, false});
+    host::KeyDown({host::KeyPress::Key::Character, 'c', false});
+    host::KeyDown({host::KeyPress::Key::Return, 0, false});
+    host::KeyDown({host::KeyPress::Key::Character, 'd', false});
+    EXPECT_EQ(field_.calls,
+              (std::vector<std::string>{"focus", "down 5,5", "up inside", "key b", "tab"}));
+    EXPECT_EQ(otherField_.calls, (std::vector<std::string>{"focus", "key c", "return"}));
+
+    // A press elsewhere takes the keyboard away.
+    Click(X(15), Y(75));
+    Click(X(200), Y(150));
+    EXPECT_EQ(otherField_.calls.back(), "blur");
+    host::KeyDown({host::KeyPress::Key::Character, 'e', false});
+    EXPECT_EQ(otherField_.calls.back(), "blur");
+}
+
+TEST_F(GadgetRouting, DumpListsClassedGadgetsInScreenCoordinates) {
+    const nlohmann::json dump = host::DumpScreen();
+    const nlohmann::json &gadgets = dump["windows"][0]["gadgets"];
+    ASSERT_EQ(gadgets.size(), 3u);
+    EXPECT_EQ(gadgets[1], (nlohmann::json{{"id", 2},
+                                          {"left", X(10)},
+                                          {"top", Y(40)},
+                                          {"width", 40},
+                                          {"height", 20},
+                                          {"disabled", false},
+                                          {"kind", "test"}}));
+}
+
+TEST_F(IntuitionTest, ModifyIDCMPDeletesOnlyThePortIntuitionStillFindsInUserPort) {
+    Window *shared = Open(0, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    MsgPort *callers = IExec->CreateMsgPort();
+    shared->UserPort = callers;
+    Click(50, 50);
+    EXPECT_EQ(TakeAll(callers).size(), 2u);
+
+    // The caller takes its port out first: it survives and can still be used.
+    shared->UserPort = nullptr;
+    EXPECT_TRUE(Intuition()->ModifyIDCMP(shared, 0));
+    EXPECT_EQ(shared->IDCMPFlags, 0u);
+    Message probe{};
+    IExec->PutMsg(callers, &probe);
+    EXPECT_EQ(IExec->GetMsg(callers), &probe);
+    IExec->DeleteMsgPort(callers);
+
+    Window *plain = Open(200, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    Click(250, 50);
+    EXPECT_TRUE(Intuition()->ModifyIDCMP(plain, 0));
+    EXPECT_EQ(plain->UserPort, nullptr);
+    Click(250, 50); // listened to by nobody now
+    EXPECT_TRUE(Intuition()->ModifyIDCMP(plain, IDCMP_MOUSEBUTTONS));
+    ASSERT_NE(plain->UserPort, nullptr);
+    Click(250, 50);
+    EXPECT_EQ(TakeAll(plain->UserPort).size(), 2u);
+}
+
+TEST_F(IntuitionTest, CloseWindowTakesBackItsQueuedMessagesButNotOthers) {
+    Window *first = Open(0, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    Window *second = Open(200, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    MsgPort *port = IExec->CreateMsgPort();
+    first->UserPort = port;
+    second->UserPort = port;
+    Click(50, 50);
+    Click(250, 50);
+    Close(first); // its two messages in the shared port go with it
+    std::vector<Taken> left = TakeAll(port);
+    EXPECT_EQ(left.size(), 2u);
+    second->UserPort = nullptr;
+    Intuition()->ModifyIDCMP(second, 0);
+    Close(second);
+    IExec->DeleteMsgPort(port);
+}
+
+TEST_F(IntuitionTest, RastPortOfAZeroZeroWindowDrawsOnlyInItsInnerArea) {
+    auto *graphics = reinterpret_cast<GraphicsIFace *>(host::GraphicsMainInterface());
+    Window *window = Open(100, 100, 100, 60, Frame | WFLG_GIMMEZEROZERO, 0);
+    graphics->SetAPen(window->RPort, host::FillPen);
+    graphics->RectFill(window->RPort, -20, -20, 500, 500);
+    const int innerLeft = 100 + window->BorderLeft;
+    const int innerTop = 100 + window->BorderTop;
+    EXPECT_EQ(ScreenPen(innerLeft, innerTop), host::FillPen);
+    EXPECT_EQ(ScreenPen(innerLeft + window->GZZWidth - 1, innerTop + window->GZZHeight - 1),
+              host::FillPen);
+    EXPECT_NE(ScreenPen(innerLeft - 1, innerTop), host::FillPen);
+    EXPECT_NE(ScreenPen(innerLeft + window->GZZWidth, innerTop), host::FillPen);
+    EXPECT_NE(ScreenPen(innerLeft, innerTop + window->GZZHeight), host::FillPen);
+    EXPECT_EQ(ScreenPen(300, 300), host::BackgroundPen);
+}
+
+} // namespace
