@@ -1,0 +1,313 @@
+// Tests of the toolkit's window slots and polls on recording fakes of exec, intuition and
+// gadtools: which message a poll takes, what it leaves queued, and the calls each step makes.
+#include "toolkit/windows.h"
+
+#include "toolkit/library_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// windows.cpp is built into this test alone, so the interfaces it calls are the fakes below.
+struct ExecIFace *IExec = nullptr;
+struct IntuitionIFace *IIntuition = nullptr;
+struct GadToolsIFace *IGadTools = nullptr;
+
+namespace {
+
+std::vector<std::string> Calls;
+std::vector<TagItem> OpenTags;
+Window *WindowToOpen = nullptr;
+
+void NewList(List *list) {
+    list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
+    list->lh_Tail = nullptr;
+    list->lh_TailPred = reinterpret_cast<Node *>(list);
+}
+
+void AddTail(List *list, Node *node) {
+    node->ln_Succ = reinterpret_cast<Node *>(&list->lh_Tail);
+    node->ln_Pred = list->lh_TailPred;
+    list->lh_TailPred->ln_Succ = node;
+    list->lh_TailPred = node;
+}
+
+void Remove(Node *node) {
+    node->ln_Pred->ln_Succ = node->ln_Succ;
+    node->ln_Succ->ln_Pred = node->ln_Pred;
+}
+
+std::string WindowName(const Window *window) {
+    return window != nullptr && window->Title != nullptr ? window->Title : "?";
+}
+
+ExecIFace FakeExec() {
+    ExecIFace exec{};
+    exec.Wait = [](ULONG mask) {
+        Calls.push_back("Wait " + std::to_string(mask));
+        return mask;
+    };
+    exec.SetSignal = [](ULONG value, ULONG mask) {
+        Calls.push_back("SetSignal " + std::to_string(value) + " " + std::to_string(mask));
+        return mask;
+    };
+    exec.Forbid = [] { Calls.push_back("Forbid"); };
+    exec.Permit = [] { Calls.push_back("Permit"); };
+    exec.Remove = [](Node *node) {
+        Calls.push_back("Remove");
+        Remove(node);
+    };
+    exec.ReplyMsg = [](Message *message) {
+        Calls.push_back("ReplyMsg " +
+                        std::to_string(reinterpret_cast<IntuiMessage *>(message)->Code));
+    };
+    return exec;
+}
+
+IntuitionIFace FakeIntuition() {
+    IntuitionIFace intuition{};
+    intuition.OpenWindowTagList = [](const NewWindow *, const TagItem *tags) {
+        Calls.push_back("OpenWindowTagList");
+        OpenTags.clear();
+        for (; tags->ti_Tag != TAG_DONE; tags++) {
+            OpenTags.push_back(*tags);
+        }
+        OpenTags.push_back(*tags);
+        return WindowToOpen;
+    };
+    intuition.CloseWindow = [](Window *window) {
+        Calls.push_back("CloseWindow " + WindowName(window));
+    };
+    intuition.ModifyIDCMP = [](Window *window, ULONG flags) -> BOOL {
+        Calls.push_back("ModifyIDCMP " + WindowName(window) + " " + std::to_string(flags) +
+                        (window->UserPort == nullptr ? " no port" : " port"));
+        return TRUE;
+    };
+    return intuition;
+}
+
+GadToolsIFace FakeGadTools() {
+    GadToolsIFace gadtools{};
+    gadtools.GT_GetIMsg = [](MsgPort *port) -> IntuiMessage * {
+        if (IsListEmpty(&port->mp_MsgList)) {
+            return nullptr;
+        }
+        Node *node = port->mp_MsgList.lh_Head;
+        Remove(node);
+        return reinterpret_cast<IntuiMessage *>(node);
+    };
+    gadtools.GT_ReplyIMsg = [](IntuiMessage *message) {
+        Calls.push_back("GT_ReplyIMsg " + std::to_string(message->Code));
+    };
+    gadtools.GT_BeginRefresh = [](Window *window) {
+        Calls.push_back("GT_BeginRefresh " + WindowName(window));
+    };
+    gadtools.GT_EndRefresh = [](Window *window, BOOL complete) {
+        Calls.push_back("GT_EndRefresh " + WindowName(window) + " " + std::to_string(complete));
+    };
+    return gadtools;
+}
+
+// A window with its own port, as far as the toolkit reads one.
+struct FakeWindow {
+    Window window{};
+    MsgPort port{};
+    std::vector<IntuiMessage> messages = std::vector<IntuiMessage>(4);
+
+    FakeWindow(const char *name, UBYTE sigBit) {
+        window.Title = name;
+        window.UserPort = &port;
+        port.mp_SigBit = sigBit;
+        NewList(&port.mp_MsgList);
+    }
+    // Queues message number index with the given class and code, for this or another window.
+    void Queue(int index, ULONG cls, UWORD code, Window *of = nullptr) {
+        IntuiMessage &message = messages[index];
+        message = {};
+        message.Class = cls;
+        message.Code = code;
+        message.IAddress = &messages[index];
+        message.IDCMPWindow = of != nullptr ? of : &window;
+        AddTail(&port.mp_MsgList, &message.ExecMessage.mn_Node);
+    }
+    bool Empty() const { return IsListEmpty(&port.mp_MsgList); }
+};
+
+class WindowSlotsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        IExec = &exec_;
+        IIntuition = &intuition_;
+        IGadTools = &gadtools_;
+        WindowTable = {};
+        LastEvent = {};
+        Calls.clear();
+        WindowToOpen = nullptr;
+    }
+    void TearDown() override {
+        IExec = nullptr;
+        IIntuition = nullptr;
+        IGadTools = nullptr;
+        WindowTable = {};
+    }
+
+    ExecIFace exec_ = FakeExec();
+    IntuitionIFace intuition_ = FakeIntuition();
+    GadToolsIFace gadtools_ = FakeGadTools();
+    FakeWindow first_{"first", 5};
+    FakeWindow second_{"second", 9};
+};
+
+TEST_F(WindowSlotsTest, SlotZeroIsServedFirstAndOneMessageIsTakenPerCall) {
+    WindowTable.windows[0] = &first_.window;
+    WindowTable.windows[1] = &second_.window;
+    first_.Queue(0, IDCMP_GADGETUP, 3);
+    second_.Queue(0, IDCMP_MOUSEBUTTONS, SELECTDOWN);
+
+    EXPECT_EQ(WaitEvent(), IDCMP_GADGETUP);
+    EXPECT_EQ(WindowTable.signalMask, (1u << 5) | (1u << 9));
+    EXPECT_EQ(LastEvent.code, 3u);
+    EXPECT_EQ(LastEvent.address, &first_.messages[0]);
+    EXPECT_EQ(LastEvent.window, &first_.window);
+    EXPECT_FALSE(second_.Empty());
+
+    // The queued message is served without waiting for a new signal.
+    EXPECT_EQ(WaitEvent(), IDCMP_MOUSEBUTTONS);
+    EXPECT_EQ(LastEvent.window, &second_.window);
+    EXPECT_EQ(LastEvent.code, SELECTDOWN);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"SetSignal 0 544", "GT_ReplyIMsg 3",
+                                               "SetSignal 0 544", "GT_ReplyIMsg 104"}));
+
+    // With both ports empty the poll waits, and finds nothing when the signal was spurious.
+    Calls.clear();
+    EXPECT_EQ(WaitEvent(), 0u);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"Wait 544"}));
+    EXPECT_EQ(LastEvent.window, nullptr);
+}
+
+TEST_F(WindowSlotsTest, OnlyPollEventRecordsTheSlot) {
+    WindowTable.windows[1] = &second_.window;
+    second_.Queue(0, IDCMP_GADGETDOWN, 7);
+    second_.Queue(1, IDCMP_GADGETUP, 8);
+    LastEvent.slot = 42;
+    EXPECT_EQ(WaitEvent(), IDCMP_GADGETDOWN);
+    EXPECT_EQ(LastEvent.slot, 42);
+    EXPECT_EQ(WindowTable.signalMask, 1u << 9);
+
+    EXPECT_EQ(PollEvent(), IDCMP_GADGETUP);
+    EXPECT_EQ(LastEvent.slot, 1);
+    EXPECT_EQ(LastEvent.code, 8u);
+    EXPECT_EQ(LastEvent.window, &second_.window);
+}
+
+TEST_F(WindowSlotsTest, EmptyPollClearsTheRecordAndNeverWaits) {
+    WindowTable.windows[0] = &first_.window;
+    LastEvent = {9, &first_, &second_.window, 1};
+    EXPECT_EQ(PollEvent(), 0u);
+    EXPECT_EQ(LastEvent.code, 0u);
+    EXPECT_EQ(LastEvent.address, nullptr);
+    EXPECT_EQ(LastEvent.window, nullptr);
+    EXPECT_EQ(LastEvent.slot, 0);
+    EXPECT_TRUE(Calls.empty());
+}
+
+TEST_F(WindowSlotsTest, RefreshIsAnsweredAndStillReturned) {
+    WindowTable.windows[0] = &first_.window;
+    first_.Queue(0, IDCMP_REFRESHWINDOW, 0);
+    EXPECT_EQ(PollEvent(), IDCMP_REFRESHWINDOW);
+    EXPECT_EQ(LastEvent.window, &first_.window);
+    EXPECT_EQ(LastEvent.address, &first_.messages[0]);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"GT_ReplyIMsg 0", "GT_BeginRefresh first",
+                                               "GT_EndRefresh first 1"}));
+}
+
+TEST_F(WindowSlotsTest, OpenWindowInSlotPassesItsTagsAndSelectsTheSlot) {
+    WindowToOpen = &second_.window;
+    WindowTable.current = 1;
+    EXPECT_EQ(OpenWindowInSlot(1, -10, 20, 300, 200, WFLG_CLOSEGADGET), 1);
+    EXPECT_EQ(WindowTable.windows[1], &second_.window);
+    EXPECT_EQ(WindowTable.current, 1);
+    const std::vector<std::pair<Tag, uintptr_t>> expected = {
+        {WA_Title, 0},     {WA_Left, static_cast<uintptr_t>(-10)},
+        {WA_Top, 20},      {WA_Width, 300},
+        {WA_Height, 200},  {WA_Flags, WFLG_CLOSEGADGET | WFLG_REPORTMOUSE},
+        {WA_IDCMP, 0x278}, {TAG_DONE, 0},
+    };
+    ASSERT_EQ(OpenTags.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        EXPECT_EQ(OpenTags[i].ti_Tag, expected[i].first) << "tag " << i;
+        EXPECT_EQ(static_cast<LONG>(OpenTags[i].ti_Data), static_cast<LONG>(expected[i].second))
+            << "tag " << i;
+    }
+
+    // An occupied slot keeps its window and opens nothing; a refused window leaves it empty.
+    Calls.clear();
+    EXPECT_EQ(OpenWindowInSlot(1, 0, 0, 10, 10, 0), 0);
+    EXPECT_EQ(WindowTable.windows[1], &second_.window);
+    EXPECT_EQ(WindowTable.current, 0);
+    EXPECT_TRUE(Calls.empty());
+    WindowToOpen = nullptr;
+    SelectWindow(1);
+    EXPECT_EQ(OpenWindowInSlot(0, 0, 0, 10, 10, 0), 0);
+    EXPECT_EQ(WindowTable.windows[0], nullptr);
+    EXPECT_EQ(WindowTable.current, 0);
+}
+
+TEST_F(WindowSlotsTest, GeometryOfTheCurrentWindow) {
+    first_.window.LeftEdge = -30;
+    first_.window.TopEdge = -2;
+    first_.window.Width = 320;
+    first_.window.Height = 200;
+    SelectWindow(1);
+    EXPECT_EQ(CurrentWindowLeft(), -1);
+    EXPECT_EQ(CurrentWindowTop(), -1);
+    EXPECT_EQ(CurrentWindowWidth(), -1);
+    EXPECT_EQ(CurrentWindowHeight(), -1);
+    WindowTable.windows[1] = &first_.window;
+    EXPECT_EQ(CurrentWindowLeft(), -30);
+    EXPECT_EQ(CurrentWindowTop(), -2);
+    EXPECT_EQ(CurrentWindowWidth(), 320);
+    EXPECT_EQ(CurrentWindowHeight(), 200);
+}
+
+TEST_F(WindowSlotsTest, ClearingForgetsAndClosingClosesSlots) {
+    WindowTable.windows[0] = &first_.window;
+    WindowTable.windows[1] = &second_.window;
+    WindowTable.current = 1;
+    WindowTable.signalMask = 77;
+    ClearWindows();
+    EXPECT_EQ(WindowTable.windows[0], nullptr);
+    EXPECT_EQ(WindowTable.windows[1], nullptr);
+    EXPECT_EQ(WindowTable.current, 1);
+    EXPECT_EQ(WindowTable.signalMask, 77u);
+    EXPECT_TRUE(Calls.empty());
+
+    WindowTable.windows[1] = &second_.window;
+    CloseWindowSlot(0);
+    CloseWindowSlot(1);
+    EXPECT_EQ(WindowTable.windows[1], nullptr);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"CloseWindow second"}));
+}
+
+TEST_F(WindowSlotsTest, DrainAndCloseAnswersOnlyTheWindowsMessagesUnderForbid) {
+    first_.Queue(0, IDCMP_GADGETUP, 1);
+    first_.Queue(1, IDCMP_GADGETUP, 2, &second_.window);
+    first_.Queue(2, IDCMP_GADGETUP, 3);
+    first_.Queue(3, IDCMP_GADGETUP, 4, &second_.window);
+    MsgPort *port = first_.window.UserPort;
+
+    testing::internal::CaptureStdout();
+    DrainAndCloseWindow(&first_.window);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "close window now!!\n");
+    EXPECT_EQ(Calls, (std::vector<std::string>{"Forbid", "Remove", "ReplyMsg 1", "Remove",
+                                               "ReplyMsg 3", "ModifyIDCMP first 0 no port",
+                                               "Permit", "CloseWindow first"}));
+    // The other window's messages stay, in their order.
+    ASSERT_FALSE(IsListEmpty(&port->mp_MsgList));
+    EXPECT_EQ(port->mp_MsgList.lh_Head, &first_.messages[1].ExecMessage.mn_Node);
+    EXPECT_EQ(port->mp_MsgList.lh_Head->ln_Succ, &first_.messages[3].ExecMessage.mn_Node);
+    EXPECT_EQ(port->mp_MsgList.lh_TailPred, &first_.messages[3].ExecMessage.mn_Node);
+}
+
+} // namespace
