@@ -37,13 +37,13 @@ static Box BoxOf(const nlohmann::json &record) {
             record.value("height", 0)};
 }
 
-EditorWindow FindEditorWindow(const nlohmann::json &dump) {
+EditorWindow FindWindow(const nlohmann::json &dump, const std::string &title) {
     EditorWindow window;
     if (!dump.is_object() || !dump.contains("windows")) {
         return window;
     }
     for (const nlohmann::json &record : dump["windows"]) {
-        if (record.value("title", "") == " Setup") {
+        if (record.value("title", "") == title) {
             window.frame = BoxOf(record);
             window.inner = BoxOf(record["inner"]);
             window.closeGadget = BoxOf(record["closeGadget"]);
@@ -51,6 +51,10 @@ EditorWindow FindEditorWindow(const nlohmann::json &dump) {
         }
     }
     return window;
+}
+
+EditorWindow FindEditorWindow(const nlohmann::json &dump) {
+    return FindWindow(dump, " Setup");
 }
 
 std::string DumpPath(const testing_support::TempRoot &root, const std::string &name) {
@@ -116,6 +120,21 @@ nlohmann::json GadgetRecord(const EditorWindow &window, int id) {
         }
     }
     return nullptr;
+}
+
+} // namespace editor_run
+
+namespace editor_run {
+
+Box LabelledBox(const EditorWindow &window, const std::string &label) {
+    if (window.gadgets.is_array()) {
+        for (const nlohmann::json &record : window.gadgets) {
+            if (record.value("label", "") == label) {
+                return BoxOf(record);
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace editor_run

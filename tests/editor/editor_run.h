@@ -34,7 +34,8 @@ testing_support::ProcessResult RunHeadless(const testing_support::TempRoot &root
 
 nlohmann::json ReadJson(const std::string &path);
 
-// The dump's window with the editor's title, or an empty record when there is none.
+// The dump's window with the title, or an empty record when there is none.
+EditorWindow FindWindow(const nlohmann::json &dump, const std::string &title);
 EditorWindow FindEditorWindow(const nlohmann::json &dump);
 
 // The dump file of a run: <root>/<name>.json.
@@ -52,5 +53,8 @@ std::string ClickBox(const Box &box);
 
 // The dump record of the gadget with the ID, or null.
 nlohmann::json GadgetRecord(const EditorWindow &window, int id);
+
+// The screen box of the gadget with the label, as the dump gives it.
+Box LabelledBox(const EditorWindow &window, const std::string &label);
 
 } // namespace editor_run

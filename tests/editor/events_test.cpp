@@ -383,3 +383,63 @@ TEST(EditorRunTest, TheDisabledGadgetsIgnoreClicksAndKeepTheirValues) {
 }
 
 } // namespace
+
+// The Logo button, through the host's file requester, driven by where its dump shows its
+// gadgets.
+namespace {
+
+using editor_run::ClickBox;
+using editor_run::ClickGadget;
+using editor_run::EditorWindow;
+using editor_run::RunHeadless;
+using testing_support::TempRoot;
+
+class EditorLogoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(root_.path() / "Work" / "Pics");
+        TempRoot::Write(root_.path() / "Work" / "Pics" / "logo.png", "");
+        editor_ = editor_run::Probe(root_);
+        std::string dump = editor_run::DumpPath(root_, "requester");
+        RunHeadless(root_, {ClickGadget(editor_, 9), "dump " + dump});
+        requester_ = editor_run::FindWindow(editor_run::ReadJson(dump), "Change startup path");
+        ASSERT_GT(requester_.frame.width, 0) << "no requester titled \"Change startup path\"";
+    }
+    // Runs the editor: Logo, then the requester's lines, then a dump and Use.
+    EditorWindow Pick(const std::vector<std::string> &inRequester) {
+        std::string dump = editor_run::DumpPath(root_, "after");
+        std::vector<std::string> script = {ClickGadget(editor_, 9)};
+        script.insert(script.end(), inRequester.begin(), inRequester.end());
+        script.insert(script.end(), {"dump " + dump, ClickGadget(editor_, 202)});
+        auto run = RunHeadless(root_, script);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+    }
+    std::string Click(const char *label) {
+        editor_run::Box box = editor_run::LabelledBox(requester_, label);
+        EXPECT_GT(box.width, 0) << "no gadget \"" << label << "\" in the requester";
+        return ClickBox(box);
+    }
+
+    TempRoot root_;
+    EditorWindow editor_;
+    EditorWindow requester_;
+};
+
+TEST_F(EditorLogoTest, AChosenFileGoesIntoTheFieldAndTheFile) {
+    EditorWindow after = Pick({Click("Drawer"), "key RAmiga-X", "type Work:Pics", "key Return",
+                               Click("File"), "type logo.png", Click("OK")});
+    EXPECT_EQ(editor_run::GadgetRecord(after, 10)["text"], "Work:Pics/logo.png");
+    std::string written = TempRoot::Read(root_.livePrefs());
+    EXPECT_NE(written.find("\nLogo=Work:Pics/logo.png\n"), std::string::npos) << written;
+}
+
+TEST_F(EditorLogoTest, CancellingTheRequesterChangesNothing) {
+    EditorWindow after = Pick({Click("Drawer"), "key RAmiga-X", "type Work:Pics", "key Return",
+                               Click("File"), "type logo.png", Click("Cancel")});
+    EXPECT_EQ(editor_run::GadgetRecord(after, 10)["text"], "gfx/logo.jpg");
+    std::string written = TempRoot::Read(root_.livePrefs());
+    EXPECT_NE(written.find("\nLogo=gfx/logo.jpg\n"), std::string::npos) << written;
+}
+
+} // namespace
