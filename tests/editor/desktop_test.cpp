@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -99,17 +101,28 @@ TEST(EditorDesktopTest, ClicksOnTheDesktopWindowChangeAndSaveTheSettings) {
                                                 {"AMIGA_HOST_SCALE", "1"},
                                                 {"AMIGA_HOST_SCREEN", "640x480"},
                                                 {"AMIGA_HOST_ROOT", root.path().string()}});
+    std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    std::string desktopWindow;
+    if (FILE *search =
+            popen((xdotool + "search --sync --onlyvisible --name '^Brindmark Setup$' 2>/dev/null")
+                      .c_str(),
+                  "r")) {
+        char line[64] = "";
+        if (fgets(line, sizeof line, search) != nullptr) {
+            desktopWindow = std::string(line, strcspn(line, "\n"));
+        }
+        pclose(search);
+    }
+    ASSERT_FALSE(desktopWindow.empty()) << "no desktop window of the editor";
     // At scale 1 a pixel of the desktop window is a pixel of the host's screen.
-    auto click = [&](int id) {
+    for (int id : {1, 202}) {
         editor_run::Box box = editor_run::LayoutBox(id, window.inner.width, window.inner.height);
-        return " mousemove --window %1 " +
-               std::to_string(window.inner.left + box.left + box.width / 2) + " " +
-               std::to_string(window.inner.top + box.top + box.height / 2) + " click 1";
-    };
-    std::string command = "DISPLAY=" + display + " xdotool search --sync --onlyvisible --pid " +
-                          std::to_string(editor) + " sleep 0.5" + click(1) + " sleep 0.2" +
-                          click(202);
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::string click = xdotool + "mousemove --sync --window " + desktopWindow + " " +
+                            std::to_string(window.inner.left + box.left + box.width / 2) + " " +
+                            std::to_string(window.inner.top + box.top + box.height / 2) +
+                            " click 1";
+        EXPECT_EQ(std::system(click.c_str()), 0) << click;
+    }
     int status = WaitFor(editor, 100);
     Stop(editor);
     Stop(server);
