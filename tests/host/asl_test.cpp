@@ -288,6 +288,19 @@ TEST_F(AslRun, WithoutAnInitialDrawerItStartsInTheCurrentDirectory) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Work (dir)"), labels.end());
 }
 
+TEST_F(AslRun, TheCallersWindowsKeepTheirMessagesWhileItIsOpen) {
+    Run({"behind", "Work:"}, {"dump " + DumpFile("probe")});
+    nlohmann::json dump = ReadJson(DumpFile("probe"));
+    WindowDump behind = FindWindow(dump, "Behind");
+    WindowDump at = FindWindow(dump, "Pick a file");
+    ASSERT_TRUE(behind.found());
+    ASSERT_TRUE(at.found());
+
+    std::string out =
+        Ask({"behind", "Work:"}, {behind.ClickClose(), at.ClickEntry(1), at.ClickEntry(1)});
+    EXPECT_EQ(out, "[Work:readme.txt]\nwaiting close messages: 1\n");
+}
+
 TEST_F(AslRun, AFailedAllocationShowsNothing) {
     // No script line is needed: the requester never waits for input.
     EXPECT_EQ(Ask({"file", "Work:"}, {}, {{"AMIGA_HOST_FAIL", "AllocAslRequest"}}), "(none)\n");

@@ -4,6 +4,8 @@
 //
 //   asl_test_program file [initial drawer]    prints "[chosen path]", or "(none)"
 //   asl_test_program drawer [initial drawer]  the same for a drawer
+//   asl_test_program behind [initial drawer]  the file requester over a window of its own, then
+//                                             how many close messages that window kept
 //   asl_test_program draw                     draws, then waits for the window to be closed
 #include "toolkit/drawing.h"
 #include "toolkit/library_set.h"
@@ -14,12 +16,35 @@
 #include <cstdlib>
 #include <cstring>
 
-// A line, a filled rectangle and a line whose pen and coordinates are cut to 8 and 16 bits.
-static void DrawAndWaitForClose(void) {
-    struct Window *window = IIntuition->OpenWindowTags(
-        NULL, WA_Left, 10, WA_Top, 10, WA_Width, 200, WA_Height, 120, WA_Title, "Drawing", WA_Flags,
+static struct Window *OpenToolkitWindow(const char *title) {
+    return IIntuition->OpenWindowTags(
+        NULL, WA_Left, 10, WA_Top, 10, WA_Width, 200, WA_Height, 120, WA_Title, title, WA_Flags,
         WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE, WA_IDCMP,
         IDCMP_CLOSEWINDOW, TAG_DONE);
+}
+
+/* Takes what waits in the window's port; the number of close messages among it. */
+static int TakeCloseMessages(struct Window *window) {
+    int closes = 0;
+    while (struct IntuiMessage *message = IGadTools->GT_GetIMsg(window->UserPort)) {
+        closes += message->Class == IDCMP_CLOSEWINDOW;
+        IGadTools->GT_ReplyIMsg(message);
+    }
+    return closes;
+}
+
+static void PrintPath(char *path) {
+    if (path != NULL) {
+        printf("[%s]\n", path);
+    } else {
+        puts("(none)");
+    }
+    free(path);
+}
+
+/* A line, a filled rectangle and a line whose pen and coordinates are cut to 8 and 16 bits. */
+static void DrawAndWaitForClose(void) {
+    struct Window *window = OpenToolkitWindow("Drawing");
     if (window == NULL) {
         puts("no window");
         return;
@@ -33,15 +58,22 @@ static void DrawAndWaitForClose(void) {
     MoveTo(10, 50);
     puts("drawn");
     fflush(stdout);
-
-    for (int closed = 0; !closed;) {
+    while (TakeCloseMessages(window) == 0) {
         IExec->Wait(1UL << window->UserPort->mp_SigBit);
-        while (struct IntuiMessage *message = IGadTools->GT_GetIMsg(window->UserPort)) {
-            closed = closed || message->Class == IDCMP_CLOSEWINDOW;
-            IGadTools->GT_ReplyIMsg(message);
-        }
     }
     WindowTable.windows[0] = NULL;
+    IIntuition->CloseWindow(window);
+}
+
+/* The requester over a window of the program's own, whose messages must still be there after. */
+static void AskOverWindow(const char *initialDrawer) {
+    struct Window *window = OpenToolkitWindow("Behind");
+    if (window == NULL) {
+        puts("no window");
+        return;
+    }
+    PrintPath(AskFilePath("Pick a file", initialDrawer));
+    printf("waiting close messages: %d\n", TakeCloseMessages(window));
     IIntuition->CloseWindow(window);
 }
 
@@ -56,15 +88,12 @@ int main(int argc, char **argv) {
     const char *initialDrawer = argc > 2 ? argv[2] : NULL;
     if (strcmp(argv[1], "draw") == 0) {
         DrawAndWaitForClose();
+    } else if (strcmp(argv[1], "behind") == 0) {
+        AskOverWindow(initialDrawer);
+    } else if (strcmp(argv[1], "drawer") == 0) {
+        PrintPath(AskDrawerPath("Pick a drawer", initialDrawer));
     } else {
-        char *path = strcmp(argv[1], "drawer") == 0 ? AskDrawerPath("Pick a drawer", initialDrawer)
-                                                    : AskFilePath("Pick a file", initialDrawer);
-        if (path != NULL) {
-            printf("[%s]\n", path);
-        } else {
-            puts("(none)");
-        }
-        free(path);
+        PrintPath(AskFilePath("Pick a file", initialDrawer));
     }
     CloseLibrarySet();
     return 0;
