@@ -1,15 +1,24 @@
 // The host's C library: fopen, remove and rename of the whole program are linked to these
 // (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file
 // it stands for under the host root. Paths without a colon pass unchanged.
+//
+// Two injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
+// volume part-way through a write, and Crash:N kills the process at the Nth file operation, so
+// tests can see what a Save cut short at each point leaves behind. Rename:N refuses the Nth
+// rename, as a C library that will not rename onto an existing name does.
 #include "host/fail.h"
 #include "host/paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 extern "C" FILE *__real_fopen(const char *path, const char *mode);
 extern "C" int __real_remove(const char *path);
@@ -21,30 +30,43 @@ namespace {
 // is "full": enough that the failure comes part-way through a settings file.
 constexpr size_t DiskFullAfter = 40;
 
-struct FillingStream {
+// Under Crash:N, one more file operation: fopen, a write that reaches the file, fclose, rename
+// or remove. The Nth is never carried out; SIGKILL leaves no chance to tidy up, as a power cut.
+// Operations are counted only while Crash is listed, as are refused renames below.
+void CountFileOperation() {
+    if (host::FailureListed("Crash") && host::ShouldFail("Crash")) {
+        std::raise(SIGKILL);
+    }
+}
+
+// A volume's stream under an injected failure, over the real stream of the file.
+struct WatchedStream {
     FILE *file;
-    size_t room;
+    size_t room; // what the volume still takes
 };
 
-ssize_t ReadFillingStream(void *cookie, char *buffer, size_t size) {
-    FILE *file = static_cast<FillingStream *>(cookie)->file;
+ssize_t ReadWatchedStream(void *cookie, char *buffer, size_t size) {
+    FILE *file = static_cast<WatchedStream *>(cookie)->file;
     size_t got = std::fread(buffer, 1, size, file);
     return std::ferror(file) ? -1 : static_cast<ssize_t>(got);
 }
 
 // Takes what still fits and refuses the rest, as a full volume does.
-ssize_t WriteFillingStream(void *cookie, const char *buffer, size_t size) {
-    auto *stream = static_cast<FillingStream *>(cookie);
+ssize_t WriteWatchedStream(void *cookie, const char *buffer, size_t size) {
+    CountFileOperation();
+    auto *stream = static_cast<WatchedStream *>(cookie);
     size_t taken = std::fwrite(buffer, 1, std::min(size, stream->room), stream->file);
     stream->room -= taken;
+    // Each write reaches the file at once, so a crash after it finds it there.
+    std::fflush(stream->file);
     if (taken < size) {
         errno = ENOSPC;
     }
     return static_cast<ssize_t>(taken);
 }
 
-int SeekFillingStream(void *cookie, off64_t *offset, int whence) {
-    FILE *file = static_cast<FillingStream *>(cookie)->file;
+int SeekWatchedStream(void *cookie, off64_t *offset, int whence) {
+    FILE *file = static_cast<WatchedStream *>(cookie)->file;
     if (fseeko(file, *offset, whence) != 0) {
         return -1;
     }
@@ -52,28 +74,54 @@ int SeekFillingStream(void *cookie, off64_t *offset, int whence) {
     return 0;
 }
 
-int CloseFillingStream(void *cookie) {
-    auto *stream = static_cast<FillingStream *>(cookie);
+int CloseWatchedStream(void *cookie) {
+    CountFileOperation();
+    auto *stream = static_cast<WatchedStream *>(cookie);
     int result = std::fclose(stream->file);
     delete stream;
     return result;
 }
 
-// A stream over file that fails with ENOSPC once DiskFullAfter bytes have been written.
-FILE *OpenFillingStream(FILE *file, const char *mode) {
-    auto *stream = new FillingStream{file, DiskFullAfter};
-    cookie_io_functions_t functions = {ReadFillingStream, WriteFillingStream, SeekFillingStream,
-                                       CloseFillingStream};
-    FILE *filling = fopencookie(stream, mode, functions);
-    if (filling == nullptr) {
-        std::fclose(file);
-        delete stream;
-    }
-    return filling;
-}
-
 bool OpensForWriting(const char *mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
+}
+
+// A stream over file that takes room bytes before it fails with ENOSPC and counts its writes
+// and its close. Under Crash:N a stream for writing is unbuffered, so that every line of a
+// settings file is a write of its own and a crash can come between any two of them.
+FILE *OpenWatchedStream(FILE *file, const char *mode, size_t room) {
+    auto *stream = new WatchedStream{file, room};
+    cookie_io_functions_t functions = {ReadWatchedStream, WriteWatchedStream, SeekWatchedStream,
+                                       CloseWatchedStream};
+    FILE *watched = fopencookie(stream, mode, functions);
+    if (watched == nullptr) {
+        std::fclose(file);
+        delete stream;
+        return nullptr;
+    }
+    if (OpensForWriting(mode) && host::FailureListed("Crash")) {
+        std::setvbuf(watched, nullptr, _IONBF, 0);
+    }
+    return watched;
+}
+
+// Opening a FIFO for reading waits for a writer, which may never come: a settings file that is
+// a FIFO would hang the editor at start-up. Opened without waiting, a FIFO that no one writes
+// reads as empty; O_NONBLOCK is cleared again so that reads wait as usual.
+FILE *OpenForReading(const char *path, const char *mode) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    FILE *file =
+        flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, mode) : nullptr;
+    if (file == nullptr) {
+        int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 // The host path of a platform path, or nothing (errno ENOENT) when it names no place on the host.
@@ -89,29 +137,56 @@ std::optional<std::string> HostPathOf(const char *path) {
     return resolved->string();
 }
 
+bool OnVolume(const char *path) {
+    return std::strchr(path, ':') != nullptr;
+}
+
 } // namespace
 
 extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
+    // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
+    bool onVolume = OnVolume(path);
+    if (onVolume) {
+        CountFileOperation();
+    }
     std::optional<std::string> hostPath = HostPathOf(path);
     if (!hostPath) {
         return nullptr;
     }
-    FILE *file = __real_fopen(hostPath->c_str(), mode);
-    // Only the platform's volumes fill up; the host's own files (pictures, logs) are left alone.
-    bool onVolume = std::strchr(path, ':') != nullptr;
-    if (file != nullptr && onVolume && OpensForWriting(mode) && host::FailureListed("DiskFull")) {
-        return OpenFillingStream(file, mode);
+    FILE *file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
+                                                          : __real_fopen(hostPath->c_str(), mode);
+    if (file == nullptr || !onVolume) {
+        return file;
+    }
+    bool full = OpensForWriting(mode) && host::FailureListed("DiskFull");
+    if (full || host::FailureListed("Crash")) {
+        return OpenWatchedStream(file, mode,
+                                 full ? DiskFullAfter : std::numeric_limits<size_t>::max());
     }
     return file;
 }
 
 extern "C" int __wrap_remove(const char *path) {
+    if (OnVolume(path)) {
+        CountFileOperation();
+    }
     std::optional<std::string> hostPath = HostPathOf(path);
     return hostPath ? __real_remove(hostPath->c_str()) : -1;
 }
 
 extern "C" int __wrap_rename(const char *from, const char *to) {
+    bool onVolume = OnVolume(from) || OnVolume(to);
+    if (onVolume) {
+        CountFileOperation();
+    }
     std::optional<std::string> hostFrom = HostPathOf(from);
     std::optional<std::string> hostTo = HostPathOf(to);
-    return hostFrom && hostTo ? __real_rename(hostFrom->c_str(), hostTo->c_str()) : -1;
+    if (!hostFrom || !hostTo) {
+        return -1;
+    }
+    if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
+        errno = EEXIST;
+        return -1;
+    }
+    return __real_rename(hostFrom->c_str(), hostTo->c_str());
 }

@@ -82,6 +82,23 @@ static int32_t WriteSettingsFile(FILE *file) {
     return written;
 }
 
+/* Puts the complete new file in place of the old one; 1 when it is there. POSIX rename replaces
+   an existing file in one step, but the C standard leaves open whether rename may replace one at
+   all: when it refuses, the old file is removed and the rename tried again. The new content is
+   complete in the temporary by then, so nothing is lost, though the name stands empty for that
+   moment. Once the old file is gone the temporary is the only complete copy, so it stays even
+   if the second rename fails; otherwise a failed replacement takes the temporary away. */
+static int32_t ReplaceFile(const char *newPath, const char *path) {
+    if (rename(newPath, path) == 0) {
+        return 1;
+    }
+    if (remove(path) != 0) {
+        remove(newPath);
+        return 0;
+    }
+    return rename(newPath, path) == 0;
+}
+
 int32_t WriteSettings(int32_t destination) {
     const char *directory = SettingsDirectories[destination];
     size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
@@ -101,8 +118,9 @@ int32_t WriteSettings(int32_t destination) {
     int32_t saved = 0;
     FILE *file = fopen(newPath, "w");
     if (file != nullptr) {
-        saved = WriteSettingsFile(file) && rename(newPath, path) == 0;
-        if (!saved) {
+        if (WriteSettingsFile(file)) {
+            saved = ReplaceFile(newPath, path);
+        } else {
             remove(newPath);
         }
     }

@@ -1,12 +1,19 @@
-// The C library's file calls on volume paths, and the full volume of AMIGA_HOST_FAIL=DiskFull.
+// The C library's file calls on volume paths, FIFOs opened for reading, and the injected
+// failures of AMIGA_HOST_FAIL: the full volume, the crash at the Nth file operation and the
+// refused rename.
 #include "tests/support/temp_root.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +132,117 @@ TEST_F(ClibTest, AFullVolumeStillReadsAndLeavesHostFilesAlone) {
     std::fputs(text.c_str(), file);
     EXPECT_EQ(std::fclose(file), 0);
     EXPECT_EQ(fs::file_size(hostFile), text.size());
+}
+
+// Without a writer, a FIFO opened for reading would wait forever; it reads as empty instead.
+TEST_F(ClibTest, AFifoWithoutAWriterReadsAsEmpty) {
+    fs::path fifo = root.path() / "ENV" / "Brindmark" / "BrindmarkSetup.prefs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(10); // a hang ends the test instead of the run
+    for (const char *path : {"ENV:Brindmark/BrindmarkSetup.prefs", fifo.c_str()}) {
+        FILE *file = std::fopen(path, "r");
+        ASSERT_NE(file, nullptr) << path;
+        char line[16];
+        EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr) << path;
+        EXPECT_EQ(std::fclose(file), 0) << path;
+    }
+    alarm(0);
+}
+
+// What a stream opened for reading gives when the open itself or its reads fail.
+TEST_F(ClibTest, ReadingOpensFailAsFopenDoes) {
+    errno = 0;
+    EXPECT_EQ(std::fopen("ENV:Brindmark/Missing", "r"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+
+    FILE *file = std::fopen("ENV:Brindmark", "r");
+    ASSERT_NE(file, nullptr) << "a directory opens, as with the C library's own fopen";
+    char line[16];
+    EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_TRUE(std::ferror(file));
+    std::fclose(file);
+}
+
+// Runs steps in a child with AMIGA_HOST_FAIL set; its wait status.
+template <typename Steps>
+int RunChild(const char *failures, Steps steps) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("AMIGA_HOST_FAIL", failures, 1);
+        steps();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Crash:N kills the process at the Nth file operation on a volume, before it is carried out.
+// The writes are unbuffered then, so each line is an operation of its own.
+TEST_F(ClibTest, ACrashComesAtTheNthFileOperationOnAVolume) {
+    auto steps = [] {
+        FILE *plain = std::fopen("/dev/null", "w"); // not on a volume: not counted
+        std::fputs("x", plain);
+        std::fclose(plain);
+        FILE *file = std::fopen("ENV:Brindmark/File.new", "w");
+        std::fputs("a\n", file);
+        std::fputs("b\n", file);
+        std::fclose(file);
+        std::rename("ENV:Brindmark/File.new", "ENV:Brindmark/File");
+        std::remove("ENV:Brindmark/Old");
+    };
+    struct Row {
+        int n;
+        const char *newFile; // nullptr: absent
+        const char *file;
+        bool oldThere;
+    } const rows[] = {
+        {1, nullptr, nullptr, true},                                // fopen
+        {2, "", nullptr, true},                                     // the first line
+        {3, "a\n", nullptr, true},                                  // the second line
+        {4, "a\nb\n", nullptr, true}, {5, "a\nb\n", nullptr, true}, // rename
+        {6, nullptr, "a\nb\n", true},                               // remove
+    };
+    fs::path directory = root.path() / "ENV" / "Brindmark";
+    auto contents = [](const fs::path &file) -> std::optional<std::string> {
+        return fs::exists(file) ? std::optional(TempRoot::Read(file)) : std::nullopt;
+    };
+    auto expected = [](const char *text) {
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE("Crash:" + std::to_string(row.n));
+        fs::remove(directory / "File.new");
+        fs::remove(directory / "File");
+        TempRoot::Write(directory / "Old", "old");
+        int status = RunChild(("Crash:" + std::to_string(row.n)).c_str(), steps);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        EXPECT_EQ(contents(directory / "File.new"), expected(row.newFile));
+        EXPECT_EQ(contents(directory / "File"), expected(row.file));
+        EXPECT_EQ(fs::exists(directory / "Old"), row.oldThere);
+    }
+    int status = RunChild("Crash:7", steps);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(TempRoot::Read(directory / "File"), "a\nb\n");
+    EXPECT_FALSE(fs::exists(directory / "Old"));
+}
+
+TEST_F(ClibTest, RenameNRefusesOnlyTheNthRenameOnAVolume) {
+    fs::path directory = root.path() / "ENV" / "Brindmark";
+    TempRoot::Write(directory / "A", "a");
+    int status = RunChild("Rename:2", [] {
+        int first = std::rename("ENV:Brindmark/A", "ENV:Brindmark/B");
+        errno = 0;
+        int second = std::rename("ENV:Brindmark/B", "ENV:Brindmark/C");
+        bool refused = second == -1 && errno == EEXIST;
+        int third = std::rename("ENV:Brindmark/B", "ENV:Brindmark/C");
+        _exit(first == 0 && refused && third == 0 ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempRoot::Read(directory / "C"), "a");
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -230,6 +233,51 @@ TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
     EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs\n");
     EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs().parent_path()));
     EXPECT_EQ(Live(), FileWithoutLogo);
+}
+
+// A C library that will not rename onto an existing name (AMIGA_HOST_FAIL=Rename...): the old
+// file makes way for the new one. Each case runs in a child, whose rename count starts at zero.
+TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
+    struct Row {
+        const char *failures;
+        const char *old; // nullptr: no old file
+        int32_t result;
+        std::optional<std::string> file;
+        std::optional<std::string> temporary;
+    } const rows[] = {
+        // Refused once: the old file goes, the second rename puts the new one in place.
+        {"Rename:1", "Time=On\n", 1, FileWithoutLogo, std::nullopt},
+        // Nothing to make way: the rename failed for another reason and nothing is kept.
+        {"Rename:1", nullptr, 0, std::nullopt, std::nullopt},
+        // Refused every time: the temporary is the only complete copy left, so it stays.
+        {"Rename", "Time=On\n", 0, std::nullopt, FileWithoutLogo},
+    };
+    std::filesystem::path temporary = root.livePrefs().string() + ".new";
+    auto contents = [](const std::filesystem::path &file) -> std::optional<std::string> {
+        return std::filesystem::exists(file) ? std::optional(TempRoot::Read(file)) : std::nullopt;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.failures) + (row.old ? " over an old file" : ""));
+        std::filesystem::remove(root.livePrefs());
+        std::filesystem::remove(temporary);
+        if (row.old) {
+            TempRoot::Write(root.livePrefs(), row.old);
+        }
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("AMIGA_HOST_FAIL", row.failures, 1);
+            int32_t result = WriteSettings(LiveSettings);
+            std::fflush(nullptr);
+            _exit(result);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), row.result);
+        EXPECT_EQ(contents(root.livePrefs()), row.file);
+        EXPECT_EQ(contents(temporary), row.temporary);
+    }
 }
 
 } // namespace
