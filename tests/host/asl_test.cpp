@@ -301,9 +301,15 @@ TEST_F(AslRun, TheCallersWindowsKeepTheirMessagesWhileItIsOpen) {
     EXPECT_EQ(out, "[Work:readme.txt]\nwaiting close messages: 1\n");
 }
 
-TEST_F(AslRun, AFailedAllocationShowsNothing) {
-    // No script line is needed: the requester never waits for input.
-    EXPECT_EQ(Ask({"file", "Work:"}, {}, {{"AMIGA_HOST_FAIL", "AllocAslRequest"}}), "(none)\n");
+TEST_F(AslRun, AFailureOnTheWayGivesNoPathAndGivesEverythingBack) {
+    // No script line is needed: the requester never waits for input. Ask checks that nothing
+    // is held at exit.
+    const char *failures[] = {"AllocAslRequest", "OpenWindow",     "GetVisualInfo",
+                              "CreateGadget",    "CreateGadget:4", "CreateGadget:7"};
+    for (const char *failure : failures) {
+        SCOPED_TRACE(failure);
+        EXPECT_EQ(Ask({"file", "Work:"}, {}, {{"AMIGA_HOST_FAIL", failure}}), "(none)\n");
+    }
 }
 
 // The RGB colour of one pixel of a PNG file.
