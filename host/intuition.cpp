@@ -411,7 +411,8 @@ void IdleUntilInput() {
     }
 }
 
-// At exit the replied messages and those still queued for open windows go back to the heap.
+// At exit, also one in the middle of a run, the messages and ports Intuition made go back while
+// exec is still there; the windows themselves go with the screen's static state.
 void FreeMessagesAtExit() {
     ScreenState *state = Current();
     if (state == nullptr || IExec == nullptr) {
@@ -419,9 +420,18 @@ void FreeMessagesAtExit() {
     }
     for (auto &host : state->windows) {
         FreeQueued(*state, host->window.UserPort, &host->window);
-        FreeQueued(*state, host->ownPort, &host->window);
+        if (host->ownPort != nullptr) {
+            FreeQueued(*state, host->ownPort, &host->window);
+            IExec->DeleteMsgPort(host->ownPort);
+            if (host->window.UserPort == host->ownPort) {
+                host->window.UserPort = nullptr;
+            }
+            host->ownPort = nullptr;
+        }
     }
     FreeReplied(*state);
+    IExec->DeleteMsgPort(state->replyPort);
+    state->replyPort = nullptr;
 }
 
 std::unique_ptr<ScreenState> MakeScreen() {

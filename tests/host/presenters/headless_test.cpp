@@ -155,7 +155,12 @@ TEST_F(HeadlessRun, NoPublicScreenMeansNoWindow) {
 
 TEST_F(HeadlessRun, SdlPresenterPlaysTheScriptOnTheOffscreenDriver) {
     const ProcessResult result =
-        Run(WithDir(ClickInsideThenClose, dir_), "sdl", {{"SDL_VIDEODRIVER", "offscreen"}});
+        Run(WithDir(ClickInsideThenClose, dir_), "sdl",
+            {{"SDL_VIDEODRIVER", "offscreen"},
+             // The video drivers SDL loads and unloads again keep allocations the leak checker
+             // can no longer name, so they cannot be suppressed by library; ours are checked by
+             // the headless runs.
+             {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.out.find("event 8 code 232\n"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
