@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,16 +42,34 @@ TEST(EditorStartTest, AMissingLibraryEndsWithTwentyAndTheLibraryReport) {
     TempRoot root;
     auto run = RunHeadless(root, {}, {{"AMIGA_HOST_LIBRARIES", "datatypes.library=missing"}});
     EXPECT_EQ(run.exitStatus, 20) << run.err;
-    std::string closeTrace;
+    // The eight dump lines carry each base's address in lower-case hexadecimal.
+    std::vector<std::string> expected = {"IntuitionBase\t",
+                                         "P96Base\t",
+                                         "GfxBase\t",
+                                         "DosBase\t",
+                                         "AslBase\t",
+                                         "Gadtools\t",
+                                         "IconBase\t",
+                                         "commodities.library\t",
+                                         "lib not loaded... error..."};
     for (int i = 0; i < 9; ++i) {
-        closeTrace += "Close interface " + std::to_string(i) + "\n";
+        expected.push_back("Close interface " + std::to_string(i));
     }
-    const std::regex expected("IntuitionBase\t[0-9a-f]+\nP96Base\t[0-9a-f]+\nGfxBase\t[0-9a-f]+\n"
-                              "DosBase\t[0-9a-f]+\nAslBase\t[0-9a-f]+\nGadtools\t[0-9a-f]+\n"
-                              "IconBase\t[0-9a-f]+\ncommodities.library\t[0-9a-f]+\n"
-                              "lib not loaded... error...\n" +
-                              closeTrace);
-    EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
+    std::istringstream out(run.out);
+    std::string line;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(std::getline(out, line)) << run.out;
+        if (i < 8) {
+            ASSERT_EQ(line.compare(0, expected[i].size(), expected[i]), 0) << line;
+            std::string value = line.substr(expected[i].size());
+            EXPECT_FALSE(value.empty()) << line;
+            EXPECT_EQ(value.find_first_not_of("0123456789abcdef"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(line, expected[i]);
+        }
+    }
+    EXPECT_FALSE(std::getline(out, line)) << "more lines: " << line;
+    EXPECT_EQ(run.out.back(), '\n');
 }
 
 // Without a screen or a window there is nothing to show: the editor ends quietly, having
