@@ -138,7 +138,7 @@ protected:
             labels.push_back(node->ln_Name != nullptr ? node->ln_Name : "");
         }
         out["labels"] = labels;
-        out["top"] = top_;
+        out["scrollTop"] = top_;
         out["selected"] = selected_;
     }
 

@@ -200,7 +200,7 @@ public:
 
 protected:
     void DescribeState(nlohmann::json &out) const override {
-        out["top"] = top_;
+        out["scrollTop"] = top_;
         out["total"] = total_;
         out["visible"] = visible_;
     }

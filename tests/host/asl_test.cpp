@@ -28,10 +28,8 @@ using Labels = std::vector<std::string>;
 // The requester's gadget IDs.
 enum { Entries = 1, DrawerField, FileField, Ok, Volumes, Parent, Cancel };
 
-// The list view's entries are FontHeight pixels high from 2 pixels below its top, and the list
-// view ends 4 pixels above the Drawer field.
+// The list view's entries are FontHeight pixels high from 2 pixels below its top.
 constexpr int EntryTop = 2;
-constexpr int ListGap = 4;
 
 nlohmann::json ReadJson(const fs::path &file) {
     std::ifstream in(file);
@@ -56,11 +54,9 @@ struct WindowDump {
         return "click " + std::to_string(gadget.value("left", 0) + gadget.value("width", 0) / 2) +
                " " + std::to_string(gadget.value("top", 0) + gadget.value("height", 0) / 2);
     }
-    // The dump's "top" of a list view is its scroll position, so the box is found from the
-    // Drawer field below it.
     std::string ClickEntry(int index) const {
         nlohmann::json list = Gadget(Entries);
-        int listTop = Gadget(DrawerField).value("top", 0) - ListGap - list.value("height", 0);
+        int listTop = list.value("top", 0);
         int x = list.value("left", 0) + 20;
         int y = listTop + EntryTop + index * host::FontHeight + host::FontHeight / 2;
         return "click " + std::to_string(x) + " " + std::to_string(y);

@@ -485,7 +485,7 @@ TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
         EXPECT_EQ(site.reports[0].code, rows[i].top) << "row " << i;
     }
     nlohmann::json dump = Dump(scroller);
-    EXPECT_EQ(dump["top"], 15);
+    EXPECT_EQ(dump["scrollTop"], 15);
     EXPECT_EQ(dump["total"], 20);
     EXPECT_EQ(dump["visible"], 5);
     GT()->GT_SetGadgetAttrs(scroller, nullptr, nullptr, GTSC_Total, 8, TAG_DONE);
@@ -513,7 +513,7 @@ TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
         Make(LISTVIEW_KIND, 120, 49, "Files", GTLV_Labels, &list, GTLV_Top, 1, LAYOUTA_Spacing, 1,
              GTLV_Selected, 3, GTLV_ScrollWidth, 18, TAG_DONE);
     nlohmann::json dump = Dump(view);
-    EXPECT_EQ(dump["top"], 1);
+    EXPECT_EQ(dump["scrollTop"], 1);
     EXPECT_EQ(dump["selected"], 3);
     EXPECT_EQ(dump["labels"].size(), 12u);
     EXPECT_EQ(dump["labels"][11], "Entry 11");
