@@ -27,7 +27,7 @@ struct EditorGadget {
 /* A delay gadget shows its value through DelayLabels, the string gadget Settings.logoPath. */
 /* clang-format off */
 static const EditorGadget EditorGadgetTable[] = {
-    /* ID             kind         label          left             row  width             shows */
+    /* ID             kind         label          left from, by    row  width from, by    shows, labels */
     {BarSizeGadget,   CycleKind,   "Bar size",    FromMiddle, -90,  1,  FromZero, 90,     &Settings.barSize,     BarSizeLabels},
     {TimeGadget,      CycleKind,   "Time",        FromMiddle, -90,  2,  FromZero, 90,     &Settings.time,        OffOnLabels},
     {MemoryGadget,    CycleKind,   "Memory",      FromMiddle, -90,  3,  FromZero, 90,     &Settings.memory,      MemoryLabels},
