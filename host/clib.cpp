@@ -2,10 +2,10 @@
 // (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file
 // it stands for under the host root. Paths without a colon pass unchanged.
 //
-// Two injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
-// volume part-way through a write, and Crash:N kills the process at the Nth file operation, so
-// tests can see what a Save cut short at each point leaves behind. Rename:N refuses the Nth
-// rename, as a C library that will not rename onto an existing name does.
+// Three injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
+// volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
+// can see what a Save cut short at each point leaves behind; Rename:N refuses the Nth rename, as
+// a C library that will not rename onto an existing name does.
 #include "host/fail.h"
 #include "host/paths.h"
 
