@@ -144,7 +144,8 @@ std::optional<std::string> PlatformPathOf(const fs::path &hostPath) {
     const char *separator = "";
     for (++component; component != relative.end(); ++component) {
         if (!component->empty()) {
-            platformPath += separator + component->string();
+            platformPath += separator;
+            platformPath += component->string();
             separator = "/";
         }
     }

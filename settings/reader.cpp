@@ -11,30 +11,35 @@ enum KeyKind { LogoKey, ChoiceKey, NumberKey };
 
 struct SettingsKey {
     const char *key;
+    size_t length; /* of key, the "=" included */
     KeyKind kind;
     int32_t *field; /* NULL for the logo path */
     const char *const *labels;
 };
 
+#define KEY(text) text, sizeof(text) - 1
+
 /* The keys, tested in this order and spelled as the start bar spells them.
-   {key, kind, field, labels} */
+   {key, length, kind, field, labels} */
 static const SettingsKey SettingsKeys[] = {
-    {"LOGO=", LogoKey, nullptr, nullptr},
-    {"Bar size=", ChoiceKey, &Settings.barSize, BarSizeLabels},
-    {"Time=", ChoiceKey, &Settings.time, OffOnLabels},
-    {"Memory=", ChoiceKey, &Settings.memory, MemoryLabels},
-    {"Show Screens=", ChoiceKey, &Settings.showScreens, OffOnLabels},
-    {"Show Quit=", ChoiceKey, &Settings.showQuit, OffOnLabels},
-    {"Show Icons=", ChoiceKey, &Settings.showIcons, OffOnLabels},
-    {"Only Icons=", ChoiceKey, &Settings.onlyIcons, OnlyIconsLabels},
-    {"Auto Close=", ChoiceKey, &Settings.autoClose, AutoCloseLabels},
-    {"Open Delay=", NumberKey, &Settings.openDelay, nullptr},
-    {"Close Delay=", NumberKey, &Settings.closeDelay, nullptr},
-    {"STACK=", NumberKey, &Settings.stack, nullptr},
-    {nullptr, NumberKey, nullptr, nullptr},
+    {KEY("LOGO="), LogoKey, nullptr, nullptr},
+    {KEY("Bar size="), ChoiceKey, &Settings.barSize, BarSizeLabels},
+    {KEY("Time="), ChoiceKey, &Settings.time, OffOnLabels},
+    {KEY("Memory="), ChoiceKey, &Settings.memory, MemoryLabels},
+    {KEY("Show Screens="), ChoiceKey, &Settings.showScreens, OffOnLabels},
+    {KEY("Show Quit="), ChoiceKey, &Settings.showQuit, OffOnLabels},
+    {KEY("Show Icons="), ChoiceKey, &Settings.showIcons, OffOnLabels},
+    {KEY("Only Icons="), ChoiceKey, &Settings.onlyIcons, OnlyIconsLabels},
+    {KEY("Auto Close="), ChoiceKey, &Settings.autoClose, AutoCloseLabels},
+    {KEY("Open Delay="), NumberKey, &Settings.openDelay, nullptr},
+    {KEY("Close Delay="), NumberKey, &Settings.closeDelay, nullptr},
+    {KEY("STACK="), NumberKey, &Settings.stack, nullptr},
+    {nullptr, 0, NumberKey, nullptr, nullptr},
 };
 
-enum { LineBufferSize = 1000 };
+#undef KEY
+
+enum { LineBufferSize = 1000, ReadBlockSize = 1 << 16 };
 
 static char *CopyText(const char *text, size_t length) {
     char *copy = static_cast<char *>(malloc(length + 1));
@@ -99,44 +104,89 @@ static int32_t ReadNumber(const char *text, int32_t *number) {
     return 1;
 }
 
-static void ReadSettingsLine(char *line) {
-    size_t length = strlen(line);
-    if (length > 0 && line[length - 1] == '\n') {
-        line[length - 1] = '\0';
+/* Whether the first length characters of line, its key, are the table's key. The key is
+   compared where it stands: a file of many lines makes no heap copy of each. */
+static int32_t KeyMatches(const SettingsKey *row, const char *line, size_t length) {
+    return row->length == length && EqualIgnoringCaseFor(row->key, line, length);
+}
+
+/* Handles one line of length characters, its newline included when it has one. */
+static void ReadSettingsLine(char *line, size_t length) {
+    /* A NUL byte ends the line's text, as it ends any text. */
+    const char *nul = static_cast<const char *>(memchr(line, '\0', length));
+    if (nul != nullptr) {
+        length = static_cast<size_t>(nul - line);
     }
-    char *equals = strchr(line, '=');
+    char *equals = static_cast<char *>(memchr(line, '=', length));
     if (equals == nullptr) {
         return;
     }
-    /* A key copy that cannot be had skips the line; the next one may still fit. */
-    char *key = CopyText(line, static_cast<size_t>(equals - line) + 1);
-    if (key == nullptr) {
-        return;
+    if (line[length - 1] == '\n') {
+        line[--length] = '\0';
     }
-    const char *value = equals + 1;
-    int32_t number = 0;
-    int32_t haveNumber = ReadNumber(value, &number);
+    char *value = equals + 1;
+    size_t valueLength = length - static_cast<size_t>(value - line);
+    size_t keyLength = static_cast<size_t>(equals - line) + 1;
     for (const SettingsKey *row = SettingsKeys; row->key != nullptr; ++row) {
-        if (!EqualIgnoringCase(row->key, key)) {
+        if (!KeyMatches(row, line, keyLength)) {
             continue;
         }
+        int32_t number = 0;
         switch (row->kind) {
         case LogoKey:
             free(Settings.logoPath);
-            Settings.logoPath = CopyText(value, strlen(value));
+            Settings.logoPath = CopyText(value, valueLength);
             break;
         case ChoiceKey:
             *row->field = LabelIndex(row->labels, value);
             break;
         case NumberKey:
             /* A value that holds no number leaves the field as it was. */
-            if (haveNumber) {
+            if (ReadNumber(value, &number)) {
                 *row->field = number;
             }
             break;
         }
+        return;
     }
-    free(key);
+}
+
+/* The file is read in large blocks and cut into lines here exactly as fgets would cut them into
+   the line buffer: a piece ends after its newline or after LineBufferSize - 1 characters. A file
+   of millions of short lines then costs little more than the scan for its newlines. */
+struct LineReader {
+    FILE *file;
+    char *block;
+    size_t start;
+    size_t end;
+};
+
+/* The next piece into line, ended by a NUL; its length, 0 at the end of the file. */
+static size_t ReadPiece(LineReader *reader, char *line) {
+    size_t length = 0;
+    while (length < LineBufferSize - 1) {
+        if (reader->start == reader->end) {
+            reader->start = 0;
+            reader->end = fread(reader->block, 1, ReadBlockSize, reader->file);
+            if (reader->end == 0) {
+                break;
+            }
+        }
+        const char *from = reader->block + reader->start;
+        size_t room = LineBufferSize - 1 - length;
+        size_t available = reader->end - reader->start;
+        size_t want = available < room ? available : room;
+        const char *newline = static_cast<const char *>(memchr(from, '\n', want));
+        size_t take = newline != nullptr ? static_cast<size_t>(newline - from) + 1 : want;
+        memcpy(line + length, from, take);
+        length += take;
+        reader->start += take;
+        if (newline != nullptr) {
+            break;
+        }
+    }
+    line[length] = '\0';
+    return length;
 }
 
 void LoadSettings(const char *path) {
@@ -149,18 +199,17 @@ void LoadSettings(const char *path) {
     Settings.barSize = 0;
 
     char *line = static_cast<char *>(malloc(LineBufferSize));
-    if (line == nullptr) {
-        return;
+    char *block = static_cast<char *>(malloc(ReadBlockSize));
+    FILE *file = line != nullptr && block != nullptr ? fopen(path, "r") : nullptr;
+    if (file != nullptr) {
+        LineReader reader = {file, block, 0, 0};
+        /* A line longer than the buffer arrives in pieces, each read as a line of its own. */
+        size_t length;
+        while ((length = ReadPiece(&reader, line)) > 0) {
+            ReadSettingsLine(line, length);
+        }
+        fclose(file);
     }
-    FILE *file = fopen(path, "r");
-    if (file == nullptr) {
-        free(line);
-        return;
-    }
-    /* A line longer than the buffer arrives in pieces, each read as a line of its own. */
-    while (fgets(line, LineBufferSize, file) != nullptr) {
-        ReadSettingsLine(line);
-    }
-    fclose(file);
+    free(block);
     free(line);
 }

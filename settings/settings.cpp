@@ -38,6 +38,15 @@ int32_t EqualIgnoringCase(const char *a, const char *b) {
     return a[i] == '\0' && b[i] == '\0';
 }
 
+int32_t EqualIgnoringCaseFor(const char *a, const char *b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (FoldLetter(a[i]) != FoldLetter(b[i])) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int32_t LabelIndex(const char *const *labels, const char *text) {
     for (int32_t i = 0; labels[i] != nullptr; ++i) {
         if (EqualIgnoringCase(labels[i], text)) {

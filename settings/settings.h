@@ -4,6 +4,7 @@
 #ifndef SETTINGS_SETTINGS_H
 #define SETTINGS_SETTINGS_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct SettingsRecord {
@@ -33,6 +34,8 @@ extern ChoiceLabels AutoCloseLabels;
 
 /* 1 when the texts are equal once the letters A to Z are taken as a to z, else 0. */
 int32_t EqualIgnoringCase(const char *a, const char *b);
+/* The same for the first length characters of a and b, which hold no NUL before them. */
+int32_t EqualIgnoringCaseFor(const char *a, const char *b, size_t length);
 
 /* The index of the label equal to text, ignoring letter case; 0 when none is. */
 int32_t LabelIndex(const char *const *labels, const char *text);
