@@ -14,6 +14,31 @@ nlohmann::json BoxJson(const Rect &box) {
     return {{"left", box.left}, {"top", box.top}, {"width", box.width}, {"height", box.height}};
 }
 
+// The screen's texts are Latin-1, as its font is; JSON texts are UTF-8.
+std::string Latin1ToUtf8(const std::string &text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xc0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return utf8;
+}
+
+void TextsToUtf8(nlohmann::json &value) {
+    if (value.is_string()) {
+        value = Latin1ToUtf8(value.get<std::string>());
+    } else if (value.is_structured()) {
+        for (nlohmann::json &member : value) {
+            TextsToUtf8(member);
+        }
+    }
+}
+
 } // namespace
 
 nlohmann::json DumpScreen() {
@@ -38,6 +63,7 @@ nlohmann::json DumpScreen() {
         }
         dump["windows"].push_back(std::move(window));
     }
+    TextsToUtf8(dump);
     return dump;
 }
 

@@ -406,6 +406,18 @@ TEST_F(GadgetRouting, DumpListsClassedGadgetsInScreenCoordinates) {
                                           {"kind", "test"}}));
 }
 
+TEST_F(IntuitionTest, DumpGivesLatinOneTextsAsUtf8) {
+    // "Grüße" in the screen's Latin-1.
+    ASSERT_NE(Open(0, 20, 200, 100, WFLG_DRAGBAR, 0,
+                   "Gr\xfc\xdf"
+                   "e"),
+              nullptr);
+    const nlohmann::json dump = host::DumpScreen();
+    EXPECT_EQ(dump["windows"][0]["title"], "Gr\xc3\xbc\xc3\x9f"
+                                           "e");
+    EXPECT_NO_THROW(dump.dump());
+}
+
 TEST_F(IntuitionTest, ModifyIDCMPDeletesOnlyThePortIntuitionStillFindsInUserPort) {
     Window *shared = Open(0, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
     MsgPort *callers = IExec->CreateMsgPort();

@@ -144,6 +144,8 @@ TEST(MonkeyTest, RandomInputNeverCrashesTheEditorNorWritesAFile) {
         for (int i = 0; i < EventsPerRun; ++i) {
             monkey.Event(script);
         }
+        // Whatever the fields hold by now, texts beyond ASCII included, can be dumped.
+        script.push_back("dump " + editor_run::DumpPath(root, "after"));
         auto run = editor_run::RunHeadless(root, script);
         EXPECT_EQ(run.exitStatus, 3) << "3: the script ran out\n" << run.err;
         EXPECT_EQ(reliability::ReadSettingsFiles(root), before);
@@ -160,7 +162,8 @@ TEST(MonkeyTest, SaveAfterRandomInputWritesWhatTheWindowShows) {
         ASSERT_EQ(window.gadgets.size(), 16u);
 
         // Without the Logo button no requester can be open when Save is clicked.
-        // The screen dump cannot yet hold a field's text beyond ASCII, so none is typed here.
+        // The dump shows texts in UTF-8 while the files hold the fields' Latin-1 bytes: only
+        // ASCII keeps the two comparable, so none other is typed here.
         Monkey monkey(seed, window, {9, 201, 202, 203}, true);
         std::vector<std::string> script;
         for (int i = 0; i < EventsPerRun; ++i) {
