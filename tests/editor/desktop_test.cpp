@@ -95,12 +95,15 @@ TEST(EditorDesktopTest, ClicksOnTheDesktopWindowChangeAndSaveTheSettings) {
     editor_run::EditorWindow window = editor_run::Probe(root, screen);
     ASSERT_GT(window.inner.width, 0);
 
+    // The X drivers SDL loads and unloads again keep allocations the leak checker can no longer
+    // name; the editor's own are checked by the headless runs.
     pid_t editor =
         Spawn({testing_support::EditorPath()}, {{"DISPLAY", display},
                                                 {"AMIGA_HOST_DISPLAY", "sdl"},
                                                 {"AMIGA_HOST_SCALE", "1"},
                                                 {"AMIGA_HOST_SCREEN", "640x480"},
-                                                {"AMIGA_HOST_ROOT", root.path().string()}});
+                                                {"AMIGA_HOST_ROOT", root.path().string()},
+                                                {"ASAN_OPTIONS", "detect_leaks=0"}});
     std::string xdotool = "DISPLAY=" + display + " xdotool ";
     std::string desktopWindow;
     if (FILE *search =
