@@ -1,6 +1,7 @@
 // The yardstick of the start-up, idle and memory figures: a bare SDL2 program that opens a
-// window of the given size, shows one frame, and then quits at once ("quit") or sits idle in
-// SDL's event wait until the window is closed or it is killed ("idle").
+// window of the given size, shows one frame through the window surface as the editor does, and
+// then quits at once ("quit") or sits idle in SDL's event wait until the window is closed or it
+// is killed ("idle").
 #include <SDL.h>
 
 #include <cstdlib>
@@ -20,21 +21,20 @@ int main(int argc, char **argv) {
     }
     SDL_Window *window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           width, height, 0);
-    SDL_Renderer *renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (renderer == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface *surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr) {
         SDL_Log("window: %s", SDL_GetError());
         return 1;
     }
-    SDL_SetRenderDrawColor(renderer, 0xaa, 0xaa, 0xaa, 0xff);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xaa, 0xaa, 0xaa));
+    SDL_UpdateWindowSurface(window);
     SDL_Event event;
     while (idle && SDL_WaitEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             break;
         }
     }
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

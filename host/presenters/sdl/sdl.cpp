@@ -56,11 +56,8 @@ const struct {
 class SdlPresenter final : public Presenter {
 public:
     ~SdlPresenter() override {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
+        if (frame_ != nullptr) {
+            SDL_FreeSurface(frame_);
         }
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
@@ -78,14 +75,11 @@ public:
         scale_ = ChooseScale(width, height);
         window_ = SDL_CreateWindow("Brindmark Setup", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_, 0);
-        if (window_ != nullptr) {
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        }
-        if (renderer_ != nullptr) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-        }
-        if (texture_ == nullptr) {
+        // The screen is drawn by the host's own pixel code: a plain window surface shows it,
+        // without the GPU renderer (and its compiler) SDL would otherwise put behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (window_ == nullptr || frame_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
             std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
             return false;
         }
@@ -115,22 +109,20 @@ public:
 private:
     void Show() {
         const PixelBuffer &screen = ComposeScreen();
-        void *pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        SDL_Surface *shown = SDL_GetWindowSurface(window_);
+        if (shown == nullptr) {
             return;
         }
         for (int y = 0; y < screen.height; y++) {
-            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(frame_->pixels) +
+                                                     y * frame_->pitch);
             for (int x = 0; x < screen.width; x++) {
                 const Rgb &c = PenColour(screen.pens[size_t(y) * screen.width + x]);
                 row[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
             }
         }
-        SDL_UnlockTexture(texture_);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        SDL_BlitScaled(frame_, nullptr, shown, nullptr);
+        SDL_UpdateWindowSurface(window_);
     }
 
     static bool Shifted() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
@@ -213,8 +205,7 @@ private:
     int scale_ = 1;
     bool swallowText_ = false;
     SDL_Window *window_ = nullptr;
-    SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *texture_ = nullptr;
+    SDL_Surface *frame_ = nullptr; // the screen's pixels at scale 1
     std::unique_ptr<Script> script_;
 };
 
