@@ -5,8 +5,8 @@
 // platform paths ("Work:Pics", "ENV:").
 #include "host/asl/drawers.h"
 #include "host/fail.h"
-#include "host/gadtools/kind.h"
 #include "host/libraries.h"
+#include "host/tags.h"
 
 #include <interfaces/asl.h>
 #include <interfaces/exec.h>
@@ -41,7 +41,7 @@ HostFileRequester *HostRequesterOf(APTR requester) {
 
 // Tags of AllocAslRequest set the requester's defaults; those of AslRequest change them.
 void ReadRequesterTags(HostFileRequester &requester, const struct TagItem *tags) {
-    while (const struct TagItem *tag = gadtools::NextTag(&tags)) {
+    while (const struct TagItem *tag = NextTag(&tags)) {
         const char *text = reinterpret_cast<const char *>(tag->ti_Data);
         switch (tag->ti_Tag) {
         case ASLFR_TitleText:

@@ -6,6 +6,7 @@
 #include "host/fail.h"
 #include "host/gadtools/kind.h"
 #include "host/libraries.h"
+#include "host/tags.h"
 
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>
@@ -111,7 +112,7 @@ struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct N
     gadget->UserData = newGadget->ng_UserData;
     gadget->Activation = row->activation;
     record->kind = row->make(*newGadget, gadget);
-    if (gadtools::TagData(tags, GA_Disabled, 0) != 0) {
+    if (TagData(tags, GA_Disabled, 0) != 0) {
         gadget->Flags |= GFLG_DISABLED;
     }
     record->kind->SetAttrs(gadget, tags);
@@ -158,7 +159,7 @@ void GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Req
     if (kind == nullptr) {
         return;
     }
-    if (const struct TagItem *disabled = gadtools::FindTag(tags, GA_Disabled)) {
+    if (const struct TagItem *disabled = FindTag(tags, GA_Disabled)) {
         if (disabled->ti_Data != 0) {
             gadget->Flags |= GFLG_DISABLED;
         } else {
@@ -178,7 +179,7 @@ LONG GT_GetGadgetAttrsA(struct Gadget *gadget, struct Window *, struct Requester
         return 0;
     }
     LONG found = 0;
-    while (const struct TagItem *item = gadtools::NextTag(&tags)) {
+    while (const struct TagItem *item = NextTag(&tags)) {
         if (kind->GetAttr(gadget, item->ti_Tag, item->ti_Data)) {
             ++found;
         }

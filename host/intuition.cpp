@@ -8,6 +8,7 @@
 #include "host/fail.h"
 #include "host/libraries.h"
 #include "host/presenters/presenter.h"
+#include "host/tags.h"
 
 #include <interfaces/intuition.h>
 #include <proto/exec.h>
@@ -492,7 +493,7 @@ void UnlockPubScreen(CONST_STRPTR, Screen *screen) {
     state->locks--;
 }
 
-// The tags that matter, following TAG_IGNORE, TAG_SKIP and TAG_MORE as the platform does.
+// The tags of OpenWindowTagList that matter.
 struct WindowRequest {
     LONG left = 0;
     LONG top = 0;
@@ -505,18 +506,9 @@ struct WindowRequest {
 
 WindowRequest ReadWindowTags(const TagItem *tags) {
     WindowRequest request;
-    while (tags != nullptr) {
-        const TagItem &tag = *tags++;
-        const auto number = static_cast<LONG>(tag.ti_Data);
-        switch (tag.ti_Tag) {
-        case TAG_DONE:
-            return request;
-        case TAG_MORE:
-            tags = reinterpret_cast<const TagItem *>(tag.ti_Data);
-            break;
-        case TAG_SKIP:
-            tags += tag.ti_Data;
-            break;
+    while (const TagItem *tag = NextTag(&tags)) {
+        const auto number = static_cast<LONG>(tag->ti_Data);
+        switch (tag->ti_Tag) {
         case WA_Left:
             request.left = number;
             break;
@@ -530,13 +522,13 @@ WindowRequest ReadWindowTags(const TagItem *tags) {
             request.height = number;
             break;
         case WA_Flags:
-            request.flags = static_cast<ULONG>(tag.ti_Data);
+            request.flags = static_cast<ULONG>(tag->ti_Data);
             break;
         case WA_IDCMP:
-            request.idcmp = static_cast<ULONG>(tag.ti_Data);
+            request.idcmp = static_cast<ULONG>(tag->ti_Data);
             break;
         case WA_Title:
-            request.title = reinterpret_cast<CONST_STRPTR>(tag.ti_Data);
+            request.title = reinterpret_cast<CONST_STRPTR>(tag->ti_Data);
             break;
         default:
             break;

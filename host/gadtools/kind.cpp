@@ -1,48 +1,9 @@
-// Tag lookup, label placement and the dump record shared by every GadTools kind.
+// Label placement and the dump record shared by every GadTools kind.
 #include "host/gadtools/kind.h"
 
 #include <nlohmann/json.hpp>
 
 namespace host::gadtools {
-
-const struct TagItem *NextTag(const struct TagItem **cursor) {
-    const struct TagItem *tags = *cursor;
-    while (tags != nullptr) {
-        switch (tags->ti_Tag) {
-        case TAG_DONE:
-            tags = nullptr;
-            break;
-        case TAG_IGNORE:
-            ++tags;
-            break;
-        case TAG_MORE:
-            tags = reinterpret_cast<const struct TagItem *>(tags->ti_Data);
-            break;
-        case TAG_SKIP:
-            tags += 1 + tags->ti_Data;
-            break;
-        default:
-            *cursor = tags + 1;
-            return tags;
-        }
-    }
-    *cursor = nullptr;
-    return nullptr;
-}
-
-const struct TagItem *FindTag(const struct TagItem *tags, Tag tag) {
-    while (const struct TagItem *item = NextTag(&tags)) {
-        if (item->ti_Tag == tag) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-uintptr_t TagData(const struct TagItem *tags, Tag tag, uintptr_t fallback) {
-    const struct TagItem *item = FindTag(tags, tag);
-    return item != nullptr ? item->ti_Data : fallback;
-}
 
 Rect BoxOf(const struct Gadget *gadget) {
     return {gadget->LeftEdge, gadget->TopEdge, gadget->Width, gadget->Height};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/gadget_class.h"
+#include "host/tags.h"
 
 #include <libraries/gadtools.h>
 
@@ -10,20 +11,6 @@
 #include <string>
 
 namespace host::gadtools {
-
-// The next real tag of a list, following TAG_IGNORE, TAG_SKIP and TAG_MORE as the platform does;
-// nullptr at the end.
-const struct TagItem *NextTag(const struct TagItem **cursor);
-// The data of the first tag in the list, or fallback when it is not there.
-const struct TagItem *FindTag(const struct TagItem *tags, Tag tag);
-uintptr_t TagData(const struct TagItem *tags, Tag tag, uintptr_t fallback);
-inline bool HasTag(const struct TagItem *tags, Tag tag) {
-    return FindTag(tags, tag) != nullptr;
-}
-// A tag's data as the signed 32-bit number it carries.
-inline LONG TagNumber(const struct TagItem *tags, Tag tag, LONG fallback) {
-    return static_cast<LONG>(TagData(tags, tag, static_cast<uintptr_t>(fallback)));
-}
 
 // The box of a gadget as the kinds draw and hit-test it.
 Rect BoxOf(const struct Gadget *gadget);
