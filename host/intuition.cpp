@@ -383,6 +383,20 @@ HostWindow *WindowAt(ScreenState &state, int x, int y) {
     return nullptr;
 }
 
+// The screen a pointer button goes down or up on, with the pointer's place and the shift key
+// noted; nullptr without a screen.
+ScreenState *NoteButton(int x, int y, bool shift) {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return nullptr;
+    }
+    FreeReplied(*state);
+    state->pointerX = x;
+    state->pointerY = y;
+    state->qualifier = shift ? IEQUALIFIER_LSHIFT : 0;
+    return state;
+}
+
 PointerEvent RelativeTo(const HostWindow &host, const Gadget *gadget, int x, int y, bool shift) {
     const Window &window = host.window;
     const bool zeroZero = window.Flags & WFLG_GIMMEZEROZERO;
@@ -724,14 +738,10 @@ void DiscardScreen() {
 }
 
 void PointerPress(int x, int y, bool shift) {
-    ScreenState *state = Current();
+    ScreenState *state = NoteButton(x, y, shift);
     if (state == nullptr) {
         return;
     }
-    FreeReplied(*state);
-    state->pointerX = x;
-    state->pointerY = y;
-    state->qualifier = shift ? IEQUALIFIER_LSHIFT : 0;
     state->press = {};
     HostWindow *host = WindowAt(*state, x, y);
     Activate(*state, host);
@@ -801,14 +811,10 @@ void PointerMove(int x, int y) {
 }
 
 void PointerRelease(int x, int y, bool shift) {
-    ScreenState *state = Current();
+    ScreenState *state = NoteButton(x, y, shift);
     if (state == nullptr) {
         return;
     }
-    FreeReplied(*state);
-    state->pointerX = x;
-    state->pointerY = y;
-    state->qualifier = shift ? IEQUALIFIER_LSHIFT : 0;
     const Press press = state->press;
     state->press = {};
     if (press.window == nullptr) {
