@@ -41,31 +41,50 @@ private:
     int count_ = 0;
 };
 
-const char *const *LabelsData(const struct TagItem *item) {
-    return reinterpret_cast<const char *const *>(item->ti_Data);
-}
-
-// The width of the cycle glyph and its separator at the left of the box.
-constexpr int CycleGlyphWidth = 20;
-
-class Cycle : public Kind {
+// What both kinds keep and show alike: their labels and the chosen one, each set by its own tag.
+class Choice : public Kind {
 public:
-    explicit Cycle(const struct NewGadget &ng) : Kind("cycle", ng, PLACETEXT_LEFT) {}
-
-    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
-        if (const struct TagItem *item = FindTag(tags, GTCY_Labels)) {
-            labels_.Set(LabelsData(item));
-        }
-        active_ = labels_.Clamp(TagNumber(tags, GTCY_Active, active_));
-    }
+    Choice(const char *kindName, const struct NewGadget &ng, Tag labelsTag, Tag activeTag)
+        : Kind(kindName, ng, PLACETEXT_LEFT), labelsTag_(labelsTag), activeTag_(activeTag) {}
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTCY_Active) {
+        if (tag == activeTag_) {
             StoreLong(data, active_);
             return true;
         }
         return Kind::GetAttr(gadget, tag, data);
     }
+
+protected:
+    // The chosen index stays within the labels, old or new.
+    void SetChoice(const struct TagItem *tags) {
+        if (const struct TagItem *item = FindTag(tags, labelsTag_)) {
+            labels_.Set(reinterpret_cast<const char *const *>(item->ti_Data));
+        }
+        active_ = labels_.Clamp(TagNumber(tags, activeTag_, active_));
+    }
+
+    void DescribeState(nlohmann::json &out) const override {
+        out["labels"] = labels_.ToJson();
+        out["active"] = active_;
+    }
+
+    LabelArray labels_;
+    int active_ = 0;
+
+private:
+    Tag labelsTag_;
+    Tag activeTag_;
+};
+
+// The width of the cycle glyph and its separator at the left of the box.
+constexpr int CycleGlyphWidth = 20;
+
+class Cycle : public Choice {
+public:
+    explicit Cycle(const struct NewGadget &ng) : Choice("cycle", ng, GTCY_Labels, GTCY_Active) {}
+
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override { SetChoice(tags); }
 
     void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &) override {
         pressed_ = true;
@@ -106,12 +125,6 @@ public:
         DrawLabel(canvas, box);
     }
 
-protected:
-    void DescribeState(nlohmann::json &out) const override {
-        out["labels"] = labels_.ToJson();
-        out["active"] = active_;
-    }
-
 private:
     // The circular arrow: a loop open at the top right, with its head pointing down into it.
     static void DrawGlyph(const Canvas &canvas, const Rect &box) {
@@ -128,8 +141,6 @@ private:
         SetPixel(canvas, x + 7, top + 5, TextPen);
     }
 
-    LabelArray labels_;
-    int active_ = 0;
     bool pressed_ = false;
 };
 
@@ -137,28 +148,17 @@ private:
 constexpr int MxButtonWidth = 17;
 constexpr int MxButtonHeight = 9;
 
-class Mx : public Kind {
+class Mx : public Choice {
 public:
-    explicit Mx(const struct NewGadget &ng) : Kind("mx", ng, PLACETEXT_LEFT) {}
+    explicit Mx(const struct NewGadget &ng) : Choice("mx", ng, GTMX_Labels, GTMX_Active) {}
 
     void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         spacing_ = std::max<LONG>(0, TagNumber(tags, GTMX_Spacing, spacing_));
-        if (const struct TagItem *item = FindTag(tags, GTMX_Labels)) {
-            labels_.Set(LabelsData(item));
-        }
-        active_ = labels_.Clamp(TagNumber(tags, GTMX_Active, active_));
+        SetChoice(tags);
         gadget->Width = MxButtonWidth;
         if (labels_.count() > 0) {
             gadget->Height = static_cast<WORD>(labels_.count() * pitch() - spacing_);
         }
-    }
-
-    bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTMX_Active) {
-            StoreLong(data, active_);
-            return true;
-        }
-        return Kind::GetAttr(gadget, tag, data);
     }
 
     // A press on a button chooses it at once, as the platform's MX gadgets do.
@@ -190,17 +190,9 @@ public:
         DrawLabel(canvas, box);
     }
 
-protected:
-    void DescribeState(nlohmann::json &out) const override {
-        out["labels"] = labels_.ToJson();
-        out["active"] = active_;
-    }
-
 private:
     int pitch() const { return MxButtonHeight + spacing_; }
 
-    LabelArray labels_;
-    int active_ = 0;
     LONG spacing_ = 1;
 };
 
