@@ -2,6 +2,7 @@
 // fail without losing the file that was there.
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/default_settings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,23 +16,8 @@
 
 namespace {
 
+using testing_support::DefaultSettingsFile;
 using testing_support::TempRoot;
-
-const char ExampleFile[] = "Time=Off\n"
-                           "Bar size=Large\n"
-                           "Memory=Classic\n"
-                           "Show screens=On\n"
-                           ";------------------------------------------\n"
-                           "Logo=gfx/logo.jpg\n"
-                           ";------------------------------------------\n"
-                           "Show Icons=Off\n"
-                           "Only Icons=Only Icons\n"
-                           "Auto Close=When you select\n"
-                           "Show Quit=On\n"
-                           "Open Delay=25\n"
-                           "Close Delay=0\n"
-                           ";------------------------------------------\n"
-                           "Stack=30000\n";
 
 const char FileWithoutLogo[] = "Time=On\n"
                                "Bar size=Large\n"
@@ -79,7 +65,7 @@ protected:
 TEST_F(WriterTest, SettingsOfAMissingFileGiveTheExampleFile) {
     LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
     EXPECT_EQ(WriteSettings(LiveSettings), 1);
-    EXPECT_EQ(Live(), ExampleFile);
+    EXPECT_EQ(Live(), DefaultSettingsFile);
     EXPECT_EQ(Lines(Live()).size(), 15u);
 }
 
