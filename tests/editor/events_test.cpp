@@ -5,6 +5,8 @@
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/fake_gadtools.h"
+#include "tests/editor/gadgets_fixture.h"
+#include "tests/support/default_settings.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
@@ -53,7 +55,7 @@ void FreeAslRequest(APTR) {
     --OpenRequesters;
 }
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public EditorGadgetsTest {
 protected:
     void SetUp() override {
         saved_ = Settings;
@@ -65,16 +67,10 @@ protected:
         Answers.clear();
         AskedTitle.clear();
         Settings.logoPath = strdup("gfx/logo.jpg");
-        fake_gadtools::Install();
-        ClearGadgetLists();
-        LockedScreen = &screen_;
-        ASSERT_EQ(BuildDelayLabels(), 1);
+        EditorGadgetsTest::SetUp();
     }
     void TearDown() override {
-        ClearGadgetLists();
-        LockedScreen = nullptr;
-        FreeDelayLabels();
-        fake_gadtools::Uninstall();
+        EditorGadgetsTest::TearDown();
         free(Settings.logoPath);
         Settings = saved_;
         IAsl = savedAsl_;
@@ -95,8 +91,6 @@ protected:
     }
 
     testing_support::TempRoot root_;
-    Screen screen_{};
-    Window window_{};
     AslIFace asl_{};
     AslIFace *savedAsl_ = nullptr;
     SettingsRecord saved_{};
@@ -242,23 +236,8 @@ namespace {
 using editor_run::ClickGadget;
 using editor_run::EditorWindow;
 using editor_run::RunHeadless;
+using testing_support::DefaultSettingsFile;
 using testing_support::TempRoot;
-
-const char DefaultFile[] = "Time=Off\n"
-                           "Bar size=Large\n"
-                           "Memory=Classic\n"
-                           "Show screens=On\n"
-                           ";------------------------------------------\n"
-                           "Logo=gfx/logo.jpg\n"
-                           ";------------------------------------------\n"
-                           "Show Icons=Off\n"
-                           "Only Icons=Only Icons\n"
-                           "Auto Close=When you select\n"
-                           "Show Quit=On\n"
-                           "Open Delay=25\n"
-                           "Close Delay=0\n"
-                           ";------------------------------------------\n"
-                           "Stack=30000\n";
 
 // A file with every field away from its default, in the writer's own layout.
 std::string ChangedFile(const char *time, const char *barSize) {
@@ -278,7 +257,7 @@ TEST(EditorRunTest, UseWithoutASettingsFileWritesTheDefaultsToTheLiveCopyOnly) {
     EditorWindow window = editor_run::Probe(root);
     auto run = RunHeadless(root, {ClickGadget(window, 202)});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(TempRoot::Read(root.livePrefs()), DefaultFile);
+    EXPECT_EQ(TempRoot::Read(root.livePrefs()), DefaultSettingsFile);
     EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs()));
 }
 

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/fake_gadtools.h"
+#include "tests/editor/gadgets_fixture.h"
 #include "toolkit/gadgets.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,14 @@ struct Box {
     int left, top, width;
 };
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public EditorGadgetsTest {
 protected:
     void SetUp() override {
         saved_ = Settings;
-        fake_gadtools::Install();
-        ClearGadgetLists();
-        LockedScreen = &screen_;
-        ASSERT_EQ(BuildDelayLabels(), 1);
+        EditorGadgetsTest::SetUp();
     }
     void TearDown() override {
-        ClearGadgetLists();
-        LockedScreen = nullptr;
-        FreeDelayLabels();
-        fake_gadtools::Uninstall();
+        EditorGadgetsTest::TearDown();
         Settings = saved_;
     }
     void Build(WORD width, WORD height) {
@@ -40,8 +35,6 @@ protected:
         BuildEditorGadgets(&window_);
     }
 
-    Screen screen_{};
-    Window window_{};
     SettingsRecord saved_{};
 };
 

@@ -1,0 +1,28 @@
+// A fixture for the editor's unit tests that build its gadgets: the recording GadTools, a locked
+// screen and the delay labels, all given back after each test.
+#pragma once
+
+#include "editor/editor.h"
+#include "tests/editor/fake_gadtools.h"
+#include "toolkit/gadgets.h"
+
+#include <gtest/gtest.h>
+
+class EditorGadgetsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fake_gadtools::Install();
+        ClearGadgetLists();
+        LockedScreen = &screen_;
+        ASSERT_EQ(BuildDelayLabels(), 1);
+    }
+    void TearDown() override {
+        ClearGadgetLists();
+        LockedScreen = nullptr;
+        FreeDelayLabels();
+        fake_gadtools::Uninstall();
+    }
+
+    Screen screen_{};
+    Window window_{};
+};
