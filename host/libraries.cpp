@@ -8,6 +8,16 @@
 #include <interfaces/picasso96api.h>
 
 namespace host {
+namespace {
+
+// The main interface of a library whose calls the program never makes: nothing filled in.
+template <typename IFace>
+struct Interface *EmptyMainInterface() {
+    static IFace iface{};
+    return reinterpret_cast<struct Interface *>(&iface);
+}
+
+} // namespace
 
 // Each version is a current one, so that every minimum the program asks for is met;
 // AMIGA_HOST_LIBRARIES changes them for a run.
@@ -20,32 +30,12 @@ const HostLibrary HostLibraries[] = {
     {"graphics.library",       54, GraphicsMainInterface},
     {"gadtools.library",       53, GadToolsMainInterface},
     {"asl.library",            53, AslMainInterface},
-    {"Picasso96API.library",    2, P96MainInterface},
-    {"datatypes.library",      53, DataTypesMainInterface},
-    {"icon.library",           53, IconMainInterface},
-    {"commodities.library",    53, CommoditiesMainInterface},
+    {"Picasso96API.library",    2, EmptyMainInterface<P96IFace>},
+    {"datatypes.library",      53, EmptyMainInterface<DataTypesIFace>},
+    {"icon.library",           53, EmptyMainInterface<IconIFace>},
+    {"commodities.library",    53, EmptyMainInterface<CommoditiesIFace>},
     {nullptr,                   0, nullptr},
 };
 // clang-format on
-
-struct Interface *P96MainInterface() {
-    static P96IFace iface{};
-    return reinterpret_cast<struct Interface *>(&iface);
-}
-
-struct Interface *DataTypesMainInterface() {
-    static DataTypesIFace iface{};
-    return reinterpret_cast<struct Interface *>(&iface);
-}
-
-struct Interface *IconMainInterface() {
-    static IconIFace iface{};
-    return reinterpret_cast<struct Interface *>(&iface);
-}
-
-struct Interface *CommoditiesMainInterface() {
-    static CommoditiesIFace iface{};
-    return reinterpret_cast<struct Interface *>(&iface);
-}
 
 } // namespace host

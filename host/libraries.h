@@ -7,7 +7,7 @@ namespace host {
 
 struct HostLibrary {
     const char *name;
-    UWORD version;                    // default version; AMIGA_HOST_LIBRARIES may change it
+    UWORD version;                        // default version; AMIGA_HOST_LIBRARIES may change it
     struct Interface *(*mainInterface)(); // the library's "main" interface, version 1
 };
 
@@ -21,9 +21,5 @@ struct Interface *IntuitionMainInterface();
 struct Interface *GraphicsMainInterface();
 struct Interface *GadToolsMainInterface();
 struct Interface *AslMainInterface();
-struct Interface *P96MainInterface();
-struct Interface *DataTypesMainInterface();
-struct Interface *IconMainInterface();
-struct Interface *CommoditiesMainInterface();
 
 } // namespace host
