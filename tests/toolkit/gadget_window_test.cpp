@@ -149,6 +149,8 @@ protected:
         script.push_back("click " + Middle(BoxOf(window_->at("closeGadget"))));
         const ProcessResult result = Play(script);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
+        // The host names at exit whatever library the program still holds.
+        EXPECT_EQ(result.err, "");
 
         std::vector<std::string> pieces;
         size_t start = 0;
