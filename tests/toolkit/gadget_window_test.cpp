@@ -108,7 +108,7 @@ protected:
         delete window_;
     }
 
-    static ProcessResult Play(const std::vector<std::string> &script) {
+    static ProcessResult Play(const std::vector<std::string> &script, const char *failure = "") {
         std::ofstream input(*dir_ / "input.txt");
         for (const std::string &line : script) {
             input << line << "\n";
@@ -116,7 +116,8 @@ protected:
         input.close();
         return RunProcess({GADGET_WINDOW_PROGRAM}, {{"AMIGA_HOST_DISPLAY", "headless"},
                                                     {"AMIGA_HOST_INPUT", *dir_ / "input.txt"},
-                                                    {"AMIGA_HOST_SCREEN", "640x480"}});
+                                                    {"AMIGA_HOST_SCREEN", "640x480"},
+                                                    {"AMIGA_HOST_FAIL", failure}});
     }
 
     static json ReadJson(const fs::path &file) {
@@ -218,6 +219,30 @@ TEST_F(GadgetWindow, OpensWithEveryKindShowingItsStartingState) {
         for (const auto &[key, value] : row.state.items()) {
             EXPECT_EQ(record[key], value) << row.label << ": " << key;
         }
+    }
+}
+
+// A creation that fails, in the list or in the chain after it, leaves the window without
+// gadgets; what was made before it is given back all the same (the leak checker of the
+// sanitizer build sees to the gadgets, the host names any library still held).
+TEST_F(GadgetWindow, FailedCreationsEndTheRunWithNothingHeld) {
+    const struct {
+        const char *failure;
+        const char *out;
+    } rows[] = {
+        {"CreateGadget:1", "gadgets missing\n"},
+        {"CreateGadget:6", "gadgets missing\n"},
+        {"CreateGadget:9", "gadgets missing\n"},
+        {"CreateGadget:11", "gadgets missing\n"},
+        {"CreateGadget:14", "gadgets missing\n"},
+        {"GetVisualInfo:12", "gadgets missing\n"},
+        {"OpenWindow", "no window\n"},
+    };
+    for (const auto &row : rows) {
+        const ProcessResult result = Play({}, row.failure);
+        EXPECT_EQ(result.exitStatus, 1) << row.failure << ": " << result.err;
+        EXPECT_EQ(result.out, row.out) << row.failure;
+        EXPECT_EQ(result.err, "") << row.failure;
     }
 }
 
