@@ -125,6 +125,9 @@ protected:
     }
 
     static json Record(const json &window, int id) {
+        if (!window.is_object() || !window.contains("gadgets")) {
+            return json();
+        }
         for (const json &gadget : window["gadgets"]) {
             if (gadget["id"] == id) {
                 return gadget;
