@@ -151,7 +151,7 @@ private:
             // The first arrow points back (up or left), the second forward.
             int direction = arrow == 0 ? -1 : 1;
             for (int step = 0; step < 3; ++step) {
-                int at = direction * (step - 1);
+                int at = direction * (1 - step);
                 if (vertical_) {
                     DrawLine(canvas, cx - step, cy + at, cx + step, cy + at, TextPen);
                 } else {
