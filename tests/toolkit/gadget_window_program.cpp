@@ -3,28 +3,12 @@
    chain builders carry on from its last gadget, and every event the window receives is printed
    as "CLASS gadget ID code CODE" until the close gadget is used. The test runs it headless under
    scripts of input. */
+#include "tests/toolkit/gadget_window_ids.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
 #include <cstdio>
-
-enum GadgetIds {
-    ButtonId = 1,
-    CycleId,
-    IntegerId,
-    StringId,
-    TextId,
-    CheckboxId,
-    ScrollerId,
-    FixedButtonId,
-    SliderId,
-    NumberId,
-    MxId,
-    GhostedStringId,
-    ListviewId,
-    PaletteId,
-};
 
 static const int32_t DemoList = 1;
 static const int32_t DemoSlot = 0;

@@ -2,6 +2,7 @@
 // kind: what the program was sent comes back on its standard output, what the gadgets show comes
 // back in the screen dump. Positions come from a first run's dump.
 #include "tests/support/process.h"
+#include "tests/toolkit/gadget_window_ids.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,23 +20,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
-
-enum GadgetIds {
-    ButtonId = 1,
-    CycleId,
-    IntegerId,
-    StringId,
-    TextId,
-    CheckboxId,
-    ScrollerId,
-    FixedButtonId,
-    SliderId,
-    NumberId,
-    MxId,
-    GhostedStringId,
-    ListviewId,
-    PaletteId,
-};
 
 // What the toolkit's builders fix, which the dump does not show: the MX buttons' spacing, the
 // scroller's arrow width, and a list view row (the host font's eight pixels and the spacing of
