@@ -80,20 +80,20 @@ void FreeGadgetList(int32_t list) {
     }
 }
 
-void FillNewGadget(NewGadgetSpec *spec, int32_t id, int32_t left, int32_t top, int32_t width,
+void FillNewGadget(NewGadgetSpec *description, int32_t id, int32_t left, int32_t top, int32_t width,
                    int32_t height) {
-    memset(spec, 0, sizeof(NewGadgetSpec));
-    spec->ng_LeftEdge = (WORD)left;
-    spec->ng_TopEdge = (WORD)top;
-    spec->ng_Width = (WORD)width;
-    spec->ng_Height = (WORD)height;
-    spec->ng_GadgetID = (UWORD)id;
-    spec->ng_VisualInfo = IGadTools->GetVisualInfo(LockedScreen, TAG_DONE);
-    if (spec->ng_VisualInfo != NULL) {
-        HoldResource(spec->ng_VisualInfo, NULL);
+    memset(description, 0, sizeof(NewGadgetSpec));
+    description->ng_LeftEdge = (WORD)left;
+    description->ng_TopEdge = (WORD)top;
+    description->ng_Width = (WORD)width;
+    description->ng_Height = (WORD)height;
+    description->ng_GadgetID = (UWORD)id;
+    description->ng_VisualInfo = IGadTools->GetVisualInfo(LockedScreen, TAG_DONE);
+    if (description->ng_VisualInfo != NULL) {
+        HoldResource(description->ng_VisualInfo, NULL);
     }
-    spec->ng_TextAttr = NULL;
-    spec->ng_Flags = 0;
+    description->ng_TextAttr = NULL;
+    description->ng_Flags = 0;
 }
 
 void AddLabelNode(struct List *list, const char *text) {
@@ -108,77 +108,78 @@ void AddLabelNode(struct List *list, const char *text) {
 }
 
 /* The steps every list builder shares after its description is filled. */
-static void AddToList(int32_t list, ULONG kind, NewGadgetSpec *spec, const struct TagItem *tags) {
+static void AddToList(int32_t list, ULONG kind, NewGadgetSpec *description,
+                      const struct TagItem *tags) {
     StartGadgetList(list);
     GadgetListTable.last[list] =
-        IGadTools->CreateGadgetA(kind, GadgetListTable.last[list], spec, tags);
+        IGadTools->CreateGadgetA(kind, GadgetListTable.last[list], description, tags);
 }
 
 void AddButtonGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                      int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    AddToList(list, BUTTON_KIND, &spec, MakeTags(TAG_DONE).get());
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    AddToList(list, BUTTON_KIND, &description, MakeTags(TAG_DONE).get());
 }
 
 void AddCycleGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                     int32_t height, const char *label, const char *const *labels, int32_t active) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = NG_HIGHLABEL;
-    AddToList(list, CYCLE_KIND, &spec,
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = NG_HIGHLABEL;
+    AddToList(list, CYCLE_KIND, &description,
               MakeTags(GTCY_Labels, labels, GTCY_Active, active, TAG_DONE).get());
 }
 
 void AddIntegerGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                       int32_t height, const char *label, int32_t number) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    AddToList(list, INTEGER_KIND, &spec,
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    AddToList(list, INTEGER_KIND, &description,
               MakeTags(GTIN_Number, number, GTIN_MaxChars, 10, TAG_DONE).get());
 }
 
 void AddStringGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                      int32_t height, const char *label, int32_t maxChars, const char *text) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    AddToList(list, STRING_KIND, &spec,
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    AddToList(list, STRING_KIND, &description,
               MakeTags(GTST_MaxChars, maxChars, GTST_String, text, TAG_DONE).get());
 }
 
 void AddTextGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                    int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = PLACETEXT_IN | NG_HIGHLABEL;
-    AddToList(list, TEXT_KIND, &spec, MakeTags(TAG_DONE).get());
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = PLACETEXT_IN | NG_HIGHLABEL;
+    AddToList(list, TEXT_KIND, &description, MakeTags(TAG_DONE).get());
 }
 
 void AddCheckboxGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                        int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    AddToList(list, CHECKBOX_KIND, &spec, MakeTags(GTCB_Scaled, TRUE, TAG_DONE).get());
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    AddToList(list, CHECKBOX_KIND, &description, MakeTags(GTCB_Scaled, TRUE, TAG_DONE).get());
 }
 
 void AddScrollerGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                        int32_t height, const char *label, int32_t freedom, int32_t visible,
                        int32_t total, int32_t first) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    AddToList(list, SCROLLER_KIND, &spec,
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    AddToList(list, SCROLLER_KIND, &description,
               MakeTags(GTSC_Top, first, GTSC_Total, total, GTSC_Visible, visible, GTSC_Arrows, 13,
                        GA_Immediate, TRUE, GA_RelVerify, TRUE, PGA_Freedom, freedom, TAG_DONE)
                   .get());
@@ -191,62 +192,64 @@ void AddFixedButton(int32_t list, int32_t left, int32_t top, int32_t id) {
 struct Gadget *MakeSliderGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, int32_t min, int32_t max,
                                 int32_t level) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_Flags = 0;
-    return IGadTools->CreateGadget(SLIDER_KIND, previous, &spec, GTSL_Min, min, GTSL_Max, max,
-                                   GTSL_Level, level, GTSL_LevelFormat, "%2ld", GTSL_LevelPlace,
-                                   PLACETEXT_LEFT, GTSL_MaxLevelLen, 2, GA_Immediate, TRUE,
-                                   GA_RelVerify, TRUE, TAG_DONE);
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_Flags = 0;
+    return IGadTools->CreateGadget(SLIDER_KIND, previous, &description, GTSL_Min, min, GTSL_Max,
+                                   max, GTSL_Level, level, GTSL_LevelFormat, "%2ld",
+                                   GTSL_LevelPlace, PLACETEXT_LEFT, GTSL_MaxLevelLen, 2,
+                                   GA_Immediate, TRUE, GA_RelVerify, TRUE, TAG_DONE);
 }
 
 struct Gadget *MakeNumberGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    return IGadTools->CreateGadget(NUMBER_KIND, previous, &spec, GTNM_Number, 314159, TAG_DONE);
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    return IGadTools->CreateGadget(NUMBER_KIND, previous, &description, GTNM_Number, 314159,
+                                   TAG_DONE);
 }
 
 struct Gadget *MakeMxGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                             int32_t width, int32_t height) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_Flags = 0;
-    return IGadTools->CreateGadget(MX_KIND, previous, &spec, GTMX_Active, 0, GTMX_Spacing, 4,
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_Flags = 0;
+    return IGadTools->CreateGadget(MX_KIND, previous, &description, GTMX_Active, 0, GTMX_Spacing, 4,
                                    TAG_DONE);
 }
 
 struct Gadget *MakeStringGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = 0;
-    return IGadTools->CreateGadget(STRING_KIND, previous, &spec, GTST_MaxChars, 50, TAG_DONE);
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = 0;
+    return IGadTools->CreateGadget(STRING_KIND, previous, &description, GTST_MaxChars, 50,
+                                   TAG_DONE);
 }
 
 struct Gadget *MakeListviewGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                   int32_t width, int32_t height, const char *label,
                                   struct List *labels) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = PLACETEXT_LEFT | NG_HIGHLABEL;
-    return IGadTools->CreateGadget(LISTVIEW_KIND, previous, &spec, GTLV_Labels, labels, GTLV_Top, 1,
-                                   LAYOUTA_Spacing, 1, GTLV_Selected, 3, GTLV_ScrollWidth, 18,
-                                   TAG_DONE);
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = PLACETEXT_LEFT | NG_HIGHLABEL;
+    return IGadTools->CreateGadget(LISTVIEW_KIND, previous, &description, GTLV_Labels, labels,
+                                   GTLV_Top, 1, LAYOUTA_Spacing, 1, GTLV_Selected, 3,
+                                   GTLV_ScrollWidth, 18, TAG_DONE);
 }
 
 struct Gadget *MakePaletteGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                  int32_t width, int32_t height, const char *label) {
-    NewGadgetSpec spec;
-    FillNewGadget(&spec, id, left, top, width, height);
-    spec.ng_GadgetText = label;
-    spec.ng_Flags = NG_HIGHLABEL;
-    return IGadTools->CreateGadget(PALETTE_KIND, previous, &spec, GTPA_Depth, 0, GTPA_Color, 1,
-                                   GTPA_ColorOffset, 0, GTPA_IndicatorHeight, 15, TAG_DONE);
+    NewGadgetSpec description;
+    FillNewGadget(&description, id, left, top, width, height);
+    description.ng_GadgetText = label;
+    description.ng_Flags = NG_HIGHLABEL;
+    return IGadTools->CreateGadget(PALETTE_KIND, previous, &description, GTPA_Depth, 0, GTPA_Color,
+                                   1, GTPA_ColorOffset, 0, GTPA_IndicatorHeight, 15, TAG_DONE);
 }
 
 /* The label nodes are not taken out of their lists: those lists may be gone by now. */

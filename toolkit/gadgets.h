@@ -24,7 +24,7 @@ void StartGadgetList(int32_t list);
 struct Gadget *FindGadget(int32_t list, int32_t id);
 void AttachGadgetList(int32_t list, int32_t slot);
 void FreeGadgetList(int32_t list);
-void FillNewGadget(NewGadgetSpec *spec, int32_t id, int32_t left, int32_t top, int32_t width,
+void FillNewGadget(NewGadgetSpec *description, int32_t id, int32_t left, int32_t top, int32_t width,
                    int32_t height);
 /* Adds a node named text at the tail of an initialised list, for a list view's labels. */
 void AddLabelNode(struct List *list, const char *text);

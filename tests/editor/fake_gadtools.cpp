@@ -55,20 +55,21 @@ Gadget *CreateContext(Gadget **head) {
     return &context;
 }
 
-Gadget *CreateGadgetA(ULONG kind, Gadget *previous, const NewGadget *spec, const TagItem *tags) {
+Gadget *CreateGadgetA(ULONG kind, Gadget *previous, const NewGadget *description,
+                      const TagItem *tags) {
     State &fake = Fake();
     Creation creation;
     creation.kind = kind;
-    creation.spec = *spec;
+    creation.description = *description;
     creation.tags = Tags(tags);
     ++fake.created;
     if (previous != nullptr && fake.created != fake.failAt) {
         Gadget &gadget = fake.gadgets.emplace_back();
-        gadget.LeftEdge = spec->ng_LeftEdge;
-        gadget.TopEdge = spec->ng_TopEdge;
-        gadget.Width = spec->ng_Width;
-        gadget.Height = spec->ng_Height;
-        gadget.GadgetID = spec->ng_GadgetID;
+        gadget.LeftEdge = description->ng_LeftEdge;
+        gadget.TopEdge = description->ng_TopEdge;
+        gadget.Width = description->ng_Width;
+        gadget.Height = description->ng_Height;
+        gadget.GadgetID = description->ng_GadgetID;
         previous->NextGadget = &gadget;
         creation.gadget = &gadget;
         if (kind == STRING_KIND || kind == INTEGER_KIND) {
@@ -158,7 +159,7 @@ const std::vector<AttrsChange> &AttrsChanges() {
 
 const Creation *CreationOf(UWORD id) {
     for (const Creation &creation : Fake().creations) {
-        if (creation.spec.ng_GadgetID == id) {
+        if (creation.description.ng_GadgetID == id) {
             return &creation;
         }
     }

@@ -12,7 +12,7 @@ namespace fake_gadtools {
 
 struct Creation {
     ULONG kind = 0;
-    NewGadget spec{};
+    NewGadget description{};
     std::vector<TagItem> tags; // without the end mark
     Gadget *gadget = nullptr;  // nullptr when the creation failed
 };

@@ -103,10 +103,10 @@ TEST_F(LayoutTest, PlacesEveryGadgetByTheInnerSize) {
         for (const auto &[id, box] : c.boxes) {
             const fake_gadtools::Creation *made = fake_gadtools::CreationOf(id);
             ASSERT_NE(made, nullptr) << "ID " << id;
-            EXPECT_EQ(made->spec.ng_LeftEdge, box.left) << "ID " << id;
-            EXPECT_EQ(made->spec.ng_TopEdge, box.top) << "ID " << id;
-            EXPECT_EQ(made->spec.ng_Width, box.width) << "ID " << id;
-            EXPECT_EQ(made->spec.ng_Height, 20) << "ID " << id;
+            EXPECT_EQ(made->description.ng_LeftEdge, box.left) << "ID " << id;
+            EXPECT_EQ(made->description.ng_TopEdge, box.top) << "ID " << id;
+            EXPECT_EQ(made->description.ng_Width, box.width) << "ID " << id;
+            EXPECT_EQ(made->description.ng_Height, 20) << "ID " << id;
         }
     }
 }
@@ -158,10 +158,10 @@ TEST_F(LayoutTest, CreatesEachGadgetWithItsKindLabelAndContents) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
         SCOPED_TRACE(testing::Message() << "gadget " << i + 1 << ", ID " << row.id);
-        EXPECT_EQ(made[i].spec.ng_GadgetID, row.id);
+        EXPECT_EQ(made[i].description.ng_GadgetID, row.id);
         EXPECT_EQ(made[i].kind, row.kind);
-        ASSERT_NE(made[i].spec.ng_GadgetText, nullptr);
-        EXPECT_STREQ(made[i].spec.ng_GadgetText, row.label);
+        ASSERT_NE(made[i].description.ng_GadgetText, nullptr);
+        EXPECT_STREQ(made[i].description.ng_GadgetText, row.label);
         if (row.kind == CYCLE_KIND) {
             EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Labels), (uintptr_t)row.labels);
             EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Active), row.active);

@@ -145,19 +145,19 @@ std::string AttachOutput(int32_t list, int32_t slot) {
 }
 
 TEST_F(GadgetsTest, FillNewGadgetZeroesTheDescriptionAndCutsEachFieldTo16Bits) {
-    NewGadgetSpec spec;
-    memset(&spec, 0xA5, sizeof spec);
-    FillNewGadget(&spec, 0x12345, 70000, -1, 0x10014, 20);
-    EXPECT_EQ(spec.ng_LeftEdge, 70000 - 65536);
-    EXPECT_EQ(spec.ng_TopEdge, -1);
-    EXPECT_EQ(spec.ng_Width, 0x14);
-    EXPECT_EQ(spec.ng_Height, 20);
-    EXPECT_EQ(spec.ng_GadgetID, 0x2345);
-    EXPECT_EQ(spec.ng_VisualInfo, recorder_.visualInfo);
-    EXPECT_EQ(spec.ng_GadgetText, nullptr);
-    EXPECT_EQ(spec.ng_TextAttr, nullptr);
-    EXPECT_EQ(spec.ng_UserData, nullptr);
-    EXPECT_EQ(spec.ng_Flags, 0u);
+    NewGadgetSpec description;
+    memset(&description, 0xA5, sizeof description);
+    FillNewGadget(&description, 0x12345, 70000, -1, 0x10014, 20);
+    EXPECT_EQ(description.ng_LeftEdge, 70000 - 65536);
+    EXPECT_EQ(description.ng_TopEdge, -1);
+    EXPECT_EQ(description.ng_Width, 0x14);
+    EXPECT_EQ(description.ng_Height, 20);
+    EXPECT_EQ(description.ng_GadgetID, 0x2345);
+    EXPECT_EQ(description.ng_VisualInfo, recorder_.visualInfo);
+    EXPECT_EQ(description.ng_GadgetText, nullptr);
+    EXPECT_EQ(description.ng_TextAttr, nullptr);
+    EXPECT_EQ(description.ng_UserData, nullptr);
+    EXPECT_EQ(description.ng_Flags, 0u);
     ASSERT_EQ(recorder_.visualScreens.size(), 1u);
     EXPECT_EQ(recorder_.visualScreens[0], &screen_);
 }
