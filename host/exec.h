@@ -26,4 +26,8 @@ int LockCount();
 [[noreturn]] void ProgrammerError(const char *file, int line, const char *message);
 #define HOST_PROGRAMMER_ERROR(message) ::host::ProgrammerError(__FILE__, __LINE__, (message))
 
+// Ends the program before its main() returns (a script that ran out, a display that went away):
+// what the program still holds then is no leak of its own, so it is not reported at exit.
+[[noreturn]] void EndProgram(int status);
+
 } // namespace host

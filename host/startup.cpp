@@ -19,8 +19,13 @@ struct DOSIFace *IDOS = nullptr;
 namespace host {
 namespace {
 
+bool EndedEarly = false;
+
 // Anything still open here was taken by the program and never given back.
 void ReportHeldLibraries() {
+    if (EndedEarly) {
+        return;
+    }
     for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
         int opens = OpenLibraryCount(row->name);
         int interfaces = InterfaceCount(row->name);
@@ -64,4 +69,10 @@ __attribute__((constructor(101))) void StartUp() {
 }
 
 } // namespace
+
+void EndProgram(int status) {
+    EndedEarly = true;
+    std::exit(status);
+}
+
 } // namespace host

@@ -1,6 +1,8 @@
 // Picks the presenter for the screen from AMIGA_HOST_DISPLAY and what the machine offers.
 #include "host/presenters/presenter.h"
 
+#include "host/exec.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -34,12 +36,12 @@ std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
             if (auto presenter = driver->create(width, height)) {
                 return presenter;
             }
-            std::exit(PresenterExitStatus);
+            EndProgram(PresenterExitStatus);
         }
     }
     std::fprintf(stderr, "AMIGA_HOST_DISPLAY=%.*s: no such display; use sdl or headless\n",
                  static_cast<int>(wanted.size()), wanted.data());
-    std::exit(PresenterExitStatus);
+    EndProgram(PresenterExitStatus);
 }
 
 } // namespace host

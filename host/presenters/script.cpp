@@ -3,6 +3,7 @@
 #include "host/presenters/script.h"
 
 #include "host/clock.h"
+#include "host/exec.h"
 #include "host/intuition_host.h"
 #include "host/presenters/presenter.h"
 
@@ -174,7 +175,7 @@ bool Run(const ScriptCommand &command) {
                                              : WriteDump(command.text))) {
             std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
                          command.text.c_str());
-            std::exit(PresenterExitStatus);
+            EndProgram(PresenterExitStatus);
         }
         return false;
     }
@@ -216,7 +217,7 @@ std::unique_ptr<Script> Script::Load(const char *path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "AMIGA_HOST_INPUT=%s: cannot read the script\n", path);
-        std::exit(PresenterExitStatus);
+        EndProgram(PresenterExitStatus);
     }
     std::ostringstream text;
     text << in.rdbuf();
@@ -224,7 +225,7 @@ std::unique_ptr<Script> Script::Load(const char *path) {
     std::string error;
     if (!Parse(text.str(), commands, error)) {
         std::fprintf(stderr, "AMIGA_HOST_INPUT=%s %s\n", path, error.c_str());
-        std::exit(PresenterExitStatus);
+        EndProgram(PresenterExitStatus);
     }
     return std::make_unique<Script>(std::move(commands));
 }

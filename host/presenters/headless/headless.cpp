@@ -1,6 +1,7 @@
 // The headless presenter: no window at all. Input comes from the script AMIGA_HOST_INPUT names,
 // time from the virtual clock, and the script's snapshots and dumps show what would be seen.
 #include "host/clock.h"
+#include "host/exec.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
 
@@ -20,7 +21,7 @@ public:
             std::fputs("AMIGA_HOST_INPUT: the script is used up while the program waits for "
                        "input\n",
                        stderr);
-            std::exit(PresenterExitStatus);
+            EndProgram(PresenterExitStatus);
         }
     }
 

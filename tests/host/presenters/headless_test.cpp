@@ -144,6 +144,9 @@ TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThree) {
         const ProcessResult result = RunProcess({WINDOW_PROBE}, env);
         EXPECT_EQ(result.exitStatus, 3) << row.name;
         EXPECT_NE(result.err.find(row.said), std::string::npos) << row.name << ": " << result.err;
+        // What the program still holds when the run is cut short is not reported as its leak.
+        EXPECT_EQ(result.err.find("still held"), std::string::npos)
+            << row.name << ": " << result.err;
     }
 }
 
