@@ -4,7 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+cmake -S "$top" -B "$top/build" >/dev/null
+cmake --build "$top/build" -j "$(nproc)" --target brindmark-setup
 
 root=${AMIGA_HOST_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/amiga-host}
 mkdir -p "$root/ENV/Brindmark" "$root/ENVARC/Brindmark"
