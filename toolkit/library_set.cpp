@@ -100,13 +100,16 @@ void OpenLibraries(void) {
     IconBase = IExec->OpenLibrary("icon.library", 51);
     CxBase = IExec->OpenLibrary("commodities.library", 50);
 
+    int32_t found = 0;
     for (int i = 0; LibraryBaseTable[i] != NULL; i++) {
         if (*LibraryBaseTable[i] == NULL) {
             LibraryMissing = 1;
+            found = 1;
             break;
         }
     }
-    if (LibraryMissing) {
+    /* This opening's own result: the flag may stand from an earlier one. */
+    if (found) {
         PrintLibraryDump();
     }
 }
