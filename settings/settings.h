@@ -49,7 +49,9 @@ extern const char *const SettingsDirectories[2];
 extern const char SettingsFileName[];
 
 /* Writes the whole of Settings as the settings file of the destination; 1 when the new file is
-   in place, 0 when the old one was kept. */
+   in place. On 0 a line on standard output names the file: the old one was kept, or, where the
+   volume would not rename over it and the old one had to go first, the new settings were left
+   beside it as "<name>.new" and the line says so. */
 int32_t WriteSettings(int32_t destination);
 
 #endif

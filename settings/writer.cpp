@@ -82,21 +82,23 @@ static int32_t WriteSettingsFile(FILE *file) {
     return written;
 }
 
-/* Puts the complete new file in place of the old one; 1 when it is there. POSIX rename replaces
-   an existing file in one step, but the C standard leaves open whether rename may replace one at
-   all: when it refuses, the old file is removed and the rename tried again. The new content is
-   complete in the temporary by then, so nothing is lost, though the name stands empty for that
-   moment. Once the old file is gone the temporary is the only complete copy, so it stays even
-   if the second rename fails; otherwise a failed replacement takes the temporary away. */
-static int32_t ReplaceFile(const char *newPath, const char *path) {
+enum Replacement { NewFileInPlace, OldFileKept, NewFileLeftBeside };
+
+/* Puts the complete new file in place of the old one. POSIX rename replaces an existing file in
+   one step, but the C standard leaves open whether rename may replace one at all: when it
+   refuses, the old file is removed and the rename tried again. The new content is complete in
+   the temporary by then, so nothing is lost, though the name stands empty for that moment. Once
+   the old file is gone the temporary is the only complete copy, so it stays even if the second
+   rename fails; otherwise a failed replacement takes the temporary away. */
+static Replacement ReplaceFile(const char *newPath, const char *path) {
     if (rename(newPath, path) == 0) {
-        return 1;
+        return NewFileInPlace;
     }
     if (remove(path) != 0) {
         remove(newPath);
-        return 0;
+        return OldFileKept;
     }
-    return rename(newPath, path) == 0;
+    return rename(newPath, path) == 0 ? NewFileInPlace : NewFileLeftBeside;
 }
 
 int32_t WriteSettings(int32_t destination) {
@@ -113,21 +115,23 @@ int32_t WriteSettings(int32_t destination) {
     snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
     snprintf(newPath, pathSize + strlen(NewFileSuffix), "%s%s", path, NewFileSuffix);
 
-    /* The old file is replaced only by a complete new one: whatever fails on the way, the old
-       one stays and the half-written one goes. */
-    int32_t saved = 0;
+    /* The old file is replaced only by a complete new one: a write that fails on the way leaves
+       the old one and takes the half-written one away. */
+    Replacement replacement = OldFileKept;
     FILE *file = fopen(newPath, "w");
     if (file != nullptr) {
         if (WriteSettingsFile(file)) {
-            saved = ReplaceFile(newPath, path);
+            replacement = ReplaceFile(newPath, path);
         } else {
             remove(newPath);
         }
     }
-    if (!saved) {
+    if (replacement == OldFileKept) {
         printf("Could not write %s\n", path);
+    } else if (replacement == NewFileLeftBeside) {
+        printf("Could not write %s; the new settings are in %s\n", path, newPath);
     }
     free(newPath);
     free(path);
-    return saved;
+    return replacement == NewFileInPlace;
 }

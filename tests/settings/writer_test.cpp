@@ -230,14 +230,20 @@ TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
         int32_t result;
         std::optional<std::string> file;
         std::optional<std::string> temporary;
+        const char *said;
     } const rows[] = {
         // Refused once: the old file goes, the second rename puts the new one in place.
-        {"Rename:1", "Time=On\n", 1, FileWithoutLogo, std::nullopt},
+        {"Rename:1", "Time=On\n", 1, FileWithoutLogo, std::nullopt, ""},
         // Nothing to make way: the rename failed for another reason and nothing is kept.
-        {"Rename:1", nullptr, 0, std::nullopt, std::nullopt},
-        // Refused every time: the temporary is the only complete copy left, so it stays.
-        {"Rename", "Time=On\n", 0, std::nullopt, FileWithoutLogo},
+        {"Rename:1", nullptr, 0, std::nullopt, std::nullopt,
+         "Could not write ENV:Brindmark/BrindmarkSetup.prefs\n"},
+        // Refused every time: the temporary is the only complete copy left, so it stays, and the
+        // message says where the new settings are.
+        {"Rename", "Time=On\n", 0, std::nullopt, FileWithoutLogo,
+         "Could not write ENV:Brindmark/BrindmarkSetup.prefs; the new settings are in "
+         "ENV:Brindmark/BrindmarkSetup.prefs.new\n"},
     };
+    std::filesystem::path said = root.path() / "said.txt";
     std::filesystem::path temporary = root.livePrefs().string() + ".new";
     auto contents = [](const std::filesystem::path &file) -> std::optional<std::string> {
         return std::filesystem::exists(file) ? std::optional(TempRoot::Read(file)) : std::nullopt;
@@ -252,6 +258,9 @@ TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
         std::fflush(nullptr);
         pid_t child = fork();
         if (child == 0) {
+            if (std::freopen(said.c_str(), "w", stdout) == nullptr) {
+                _exit(99);
+            }
             setenv("AMIGA_HOST_FAIL", row.failures, 1);
             int32_t result = WriteSettings(LiveSettings);
             std::fflush(nullptr);
@@ -263,6 +272,7 @@ TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
         EXPECT_EQ(WEXITSTATUS(status), row.result);
         EXPECT_EQ(contents(root.livePrefs()), row.file);
         EXPECT_EQ(contents(temporary), row.temporary);
+        EXPECT_EQ(TempRoot::Read(said), row.said);
     }
 }
 
