@@ -134,6 +134,11 @@ TEST_F(LibrarySetTest, OpensWhenEveryLibraryMeetsItsMinimumAndReportsWhatIsMissi
         {"graphics.library=missing,icon.library=50", {2, 7}},
         {"commodities.library=49,intuition.library=missing", {0, 8}},
         {"dos.library=50", {4}},
+        {"graphics.library=47", {2}},
+        {"datatypes.library=38", {3}},
+        {"asl.library=50", {5}},
+        {"gadtools.library=49", {6}},
+        {"Picasso96API.library=0", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.env);
@@ -173,6 +178,77 @@ TEST_F(LibrarySetTest, AMissingInterfaceStopsTheWalkWithoutAMessage) {
     }
     EXPECT_EQ(OutputOf(CloseLibrarySet), "");
     ExpectEverythingGivenBack();
+}
+
+// The real exec with its DropInterface and CloseLibrary recorded, each call named by the set
+// index of what it gives back, before it is passed on.
+std::vector<std::string> GivenBack;
+struct ExecIFace *RealExec = nullptr;
+
+template <typename Item>
+int SetIndexOf(const Item *item, Item **const *table) {
+    for (int i = 0; table[i] != nullptr; ++i) {
+        if (*table[i] == item) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void RecordingDropInterface(struct Interface *iface) {
+    GivenBack.push_back("drop " + std::to_string(SetIndexOf(iface, LibraryInterfaceTable)));
+    RealExec->DropInterface(iface);
+}
+
+void RecordingCloseLibrary(struct Library *library) {
+    GivenBack.push_back("close " + std::to_string(SetIndexOf(library, LibraryBaseTable)));
+    RealExec->CloseLibrary(library);
+}
+
+TEST_F(LibrarySetTest, CloseReleasesEveryInterfaceBeforeClosingAnyLibraryInSetOrder) {
+    auto Sequence = [](const char *verb, std::vector<int> indexes) {
+        std::vector<std::string> calls;
+        for (int i : indexes) {
+            calls.push_back(std::string(verb) + " " + std::to_string(i));
+        }
+        return calls;
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    struct Row {
+        const char *env;
+        std::vector<int> dropped;
+        std::vector<int> closed;
+    };
+    const Row rows[] = {
+        {"", all, all},
+        {"datatypes.library=missing", {0, 1, 2, 4, 5, 6, 7, 8}, {0, 1, 2, 4, 5, 6, 7, 8}},
+        {"intuition.library=missing,commodities.library=missing",
+         {1, 2, 3, 4, 5, 6, 7},
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"graphics.library=nointerface", {0, 1}, all},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.env);
+        setenv("AMIGA_HOST_LIBRARIES", row.env, 1);
+        LibraryMissing = 0;
+        OutputOf(OpenLibrarySet);
+
+        struct ExecIFace recording = *IExec;
+        recording.DropInterface = RecordingDropInterface;
+        recording.CloseLibrary = RecordingCloseLibrary;
+        RealExec = IExec;
+        IExec = &recording;
+        GivenBack.clear();
+        OutputOf(CloseLibrarySet);
+        IExec = RealExec;
+
+        std::vector<std::string> expected = Sequence("drop", row.dropped);
+        for (const std::string &call : Sequence("close", row.closed)) {
+            expected.push_back(call);
+        }
+        EXPECT_EQ(GivenBack, expected);
+        ExpectEverythingGivenBack();
+    }
 }
 
 TEST_F(LibrarySetTest, ASecondCloseReleasesNothingButTracesAgain) {
