@@ -19,6 +19,19 @@ namespace {
 
 using TagList = std::vector<std::pair<Tag, uintptr_t>>;
 
+// One tag a builder is expected to pass: a number compared as it is, or a text compared by
+// content (its address is the builder's own).
+struct ExpectedTag {
+    Tag tag;
+    uintptr_t value;
+    const char *text = nullptr;
+};
+using ExpectedTags = std::vector<ExpectedTag>;
+
+ExpectedTag TextTag(Tag tag, const char *text) {
+    return {tag, 0, text};
+}
+
 struct CreateCall {
     ULONG kind;
     struct Gadget *previous;
@@ -172,7 +185,7 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
         ULONG kind;
         const char *label;
         ULONG flags;
-        TagList tags;
+        ExpectedTags tags;
     };
     auto P = [](auto value) { return reinterpret_cast<uintptr_t>(value); };
     const Row rows[] = {
@@ -199,7 +212,7 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
          STRING_KIND,
          "",
          0,
-         {{GTST_MaxChars, 200}, {GTST_String, 0}}},
+         {{GTST_MaxChars, 200}, TextTag(GTST_String, "ENV:x")}},
         {"text",
          [] { AddTextGadget(1, 3, 10, 20, 90, 20, "Title"); },
          TEXT_KIND,
@@ -232,7 +245,7 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
          {{GTSL_Min, static_cast<uintptr_t>(-5)},
           {GTSL_Max, 50},
           {GTSL_Level, 7},
-          {GTSL_LevelFormat, 0},
+          TextTag(GTSL_LevelFormat, "%2ld"),
           {GTSL_LevelPlace, PLACETEXT_LEFT},
           {GTSL_MaxLevelLen, 2},
           {GA_Immediate, TRUE},
@@ -288,17 +301,15 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
         EXPECT_EQ(call.newGadget.ng_VisualInfo, recorder_.visualInfo) << row.name;
         ASSERT_EQ(call.tags.size(), row.tags.size()) << row.name;
         for (size_t i = 0; i < row.tags.size(); ++i) {
-            EXPECT_EQ(call.tags[i].first, row.tags[i].first) << row.name << " tag " << i;
-            // Texts are checked by content below; a 0 in the table stands for one.
-            if (row.tags[i].second != 0 || call.tags[i].first == GTSL_Level) {
-                EXPECT_EQ(call.tags[i].second, row.tags[i].second) << row.name << " tag " << i;
+            const ExpectedTag &expected = row.tags[i];
+            EXPECT_EQ(call.tags[i].first, expected.tag) << row.name << " tag " << i;
+            if (expected.text == nullptr) {
+                EXPECT_EQ(call.tags[i].second, expected.value) << row.name << " tag " << i;
+            } else {
+                const char *text = reinterpret_cast<const char *>(call.tags[i].second);
+                ASSERT_NE(text, nullptr) << row.name << " tag " << i;
+                EXPECT_STREQ(text, expected.text) << row.name << " tag " << i;
             }
-        }
-        if (row.kind == SLIDER_KIND) {
-            EXPECT_STREQ(reinterpret_cast<const char *>(call.tags[3].second), "%2ld");
-        }
-        if (std::string(row.name) == "string") {
-            EXPECT_STREQ(reinterpret_cast<const char *>(call.tags[1].second), "ENV:x");
         }
         if (row.kind == SLIDER_KIND || row.kind == MX_KIND || row.kind == NUMBER_KIND) {
             EXPECT_EQ(call.previous, &previous) << row.name;
@@ -312,6 +323,7 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
     EXPECT_EQ(fixed.ng_Width, 70);
     EXPECT_EQ(fixed.ng_Height, 30);
     EXPECT_EQ(fixed.ng_LeftEdge, 30);
+    EXPECT_EQ(fixed.ng_TopEdge, 40);
     EXPECT_EQ(fixed.ng_GadgetID, 77);
     EXPECT_NE(fixed.ng_GadgetText, nullptr);
     EXPECT_EQ(recorder_.creates[0].kind, static_cast<ULONG>(BUTTON_KIND));
