@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,8 @@ struct FakeAslState {
     uintptr_t drawersOnly = 99;
     bool initialDrawerSeen = false;
     const char *initialDrawer = nullptr;
+    std::vector<Tag> allocTags;   // of the last allocation, in order
+    std::vector<Tag> requestTags; // of the last request, in order
 
     struct FileRequester requester {};
     char drawerBuffer[64];
@@ -36,9 +39,13 @@ struct FakeAslState {
 };
 FakeAslState Asl;
 
-APTR FakeAllocAslRequest(ULONG type, const struct TagItem *) {
+APTR FakeAllocAslRequest(ULONG type, const struct TagItem *tags) {
     EXPECT_EQ(type, static_cast<ULONG>(ASL_FileRequest));
     ++Asl.allocs;
+    Asl.allocTags.clear();
+    for (const TagItem *tag = tags; tag->ti_Tag != TAG_DONE; ++tag) {
+        Asl.allocTags.push_back(tag->ti_Tag);
+    }
     if (Asl.allocFails) {
         return nullptr;
     }
@@ -48,7 +55,9 @@ APTR FakeAllocAslRequest(ULONG type, const struct TagItem *) {
 BOOL FakeAslRequest(APTR requester, const struct TagItem *tags) {
     EXPECT_EQ(requester, &Asl.requester);
     ++Asl.requests;
+    Asl.requestTags.clear();
     for (const TagItem *tag = tags; tag->ti_Tag != TAG_DONE; ++tag) {
+        Asl.requestTags.push_back(tag->ti_Tag);
         switch (tag->ti_Tag) {
         case ASLFR_TitleText:
             Asl.title = reinterpret_cast<const char *>(tag->ti_Data);
@@ -125,10 +134,14 @@ TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
     }
 }
 
+const std::vector<Tag> RequestTagOrder = {ASLFR_TitleText, ASLFR_DrawersOnly, ASLFR_InitialDrawer};
+
 TEST_F(RequesterTest, FileRequesterIsAskedForFilesWithTitleAndDrawer) {
     Asl.drawer = "Work:";
     Asl.file = "a";
     free(AskFilePath("Change startup path", "Work:Pics"));
+    EXPECT_TRUE(Asl.allocTags.empty());
+    EXPECT_EQ(Asl.requestTags, RequestTagOrder);
     EXPECT_EQ(Asl.title, "Change startup path");
     EXPECT_TRUE(Asl.drawersOnlySeen);
     EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(FALSE));
@@ -152,6 +165,8 @@ TEST_F(RequesterTest, DrawerPathIsAnUnchangedCopyOfTheDrawer) {
         free(path);
         EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(TRUE));
         EXPECT_STREQ(Asl.initialDrawer, "ENV:");
+        EXPECT_TRUE(Asl.allocTags.empty());
+        EXPECT_EQ(Asl.requestTags, RequestTagOrder);
     }
     EXPECT_EQ(Asl.frees, Asl.allocs);
 }
