@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,58 @@ namespace {
 std::vector<std::string> Calls;
 std::vector<TagItem> OpenTags;
 Window *WindowToOpen = nullptr;
+
+// Standard output turned into a pipe for as long as it lives, so that what the toolkit prints
+// is recorded among the calls at the place it was printed.
+class PrintedOutput {
+public:
+    PrintedOutput() {
+        std::fflush(stdout);
+        EXPECT_EQ(pipe(fds_), 0);
+        EXPECT_EQ(fcntl(fds_[0], F_SETFL, O_NONBLOCK), 0);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(fds_[1], STDOUT_FILENO);
+    }
+    ~PrintedOutput() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    // What was printed since the last call.
+    std::string Take() {
+        std::fflush(stdout);
+        std::string text;
+        char buffer[256];
+        ssize_t length;
+        while ((length = read(fds_[0], buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(length));
+        }
+        return text;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+PrintedOutput *Printed = nullptr;
+
+// Records what was printed since the last call, if anything, as "print <text>".
+void RecordPrinted() {
+    if (Printed == nullptr) {
+        return;
+    }
+    std::string text = Printed->Take();
+    if (!text.empty()) {
+        Calls.push_back("print " + text);
+    }
+}
+
+void Record(const std::string &call) {
+    RecordPrinted();
+    Calls.push_back(call);
+}
 
 void NewList(List *list) {
     list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
@@ -45,22 +101,21 @@ std::string WindowName(const Window *window) {
 ExecIFace FakeExec() {
     ExecIFace exec{};
     exec.Wait = [](ULONG mask) {
-        Calls.push_back("Wait " + std::to_string(mask));
+        Record("Wait " + std::to_string(mask));
         return mask;
     };
     exec.SetSignal = [](ULONG value, ULONG mask) {
-        Calls.push_back("SetSignal " + std::to_string(value) + " " + std::to_string(mask));
+        Record("SetSignal " + std::to_string(value) + " " + std::to_string(mask));
         return mask;
     };
-    exec.Forbid = [] { Calls.push_back("Forbid"); };
-    exec.Permit = [] { Calls.push_back("Permit"); };
+    exec.Forbid = [] { Record("Forbid"); };
+    exec.Permit = [] { Record("Permit"); };
     exec.Remove = [](Node *node) {
-        Calls.push_back("Remove");
+        Record("Remove");
         Remove(node);
     };
     exec.ReplyMsg = [](Message *message) {
-        Calls.push_back("ReplyMsg " +
-                        std::to_string(reinterpret_cast<IntuiMessage *>(message)->Code));
+        Record("ReplyMsg " + std::to_string(reinterpret_cast<IntuiMessage *>(message)->Code));
     };
     return exec;
 }
@@ -68,7 +123,7 @@ ExecIFace FakeExec() {
 IntuitionIFace FakeIntuition() {
     IntuitionIFace intuition{};
     intuition.OpenWindowTagList = [](const NewWindow *, const TagItem *tags) {
-        Calls.push_back("OpenWindowTagList");
+        Record("OpenWindowTagList");
         OpenTags.clear();
         for (; tags->ti_Tag != TAG_DONE; tags++) {
             OpenTags.push_back(*tags);
@@ -76,12 +131,10 @@ IntuitionIFace FakeIntuition() {
         OpenTags.push_back(*tags);
         return WindowToOpen;
     };
-    intuition.CloseWindow = [](Window *window) {
-        Calls.push_back("CloseWindow " + WindowName(window));
-    };
+    intuition.CloseWindow = [](Window *window) { Record("CloseWindow " + WindowName(window)); };
     intuition.ModifyIDCMP = [](Window *window, ULONG flags) -> BOOL {
-        Calls.push_back("ModifyIDCMP " + WindowName(window) + " " + std::to_string(flags) +
-                        (window->UserPort == nullptr ? " no port" : " port"));
+        Record("ModifyIDCMP " + WindowName(window) + " " + std::to_string(flags) +
+               (window->UserPort == nullptr ? " no port" : " port"));
         return TRUE;
     };
     return intuition;
@@ -98,13 +151,13 @@ GadToolsIFace FakeGadTools() {
         return reinterpret_cast<IntuiMessage *>(node);
     };
     gadtools.GT_ReplyIMsg = [](IntuiMessage *message) {
-        Calls.push_back("GT_ReplyIMsg " + std::to_string(message->Code));
+        Record("GT_ReplyIMsg " + std::to_string(message->Code));
     };
     gadtools.GT_BeginRefresh = [](Window *window) {
-        Calls.push_back("GT_BeginRefresh " + WindowName(window));
+        Record("GT_BeginRefresh " + WindowName(window));
     };
     gadtools.GT_EndRefresh = [](Window *window, BOOL complete) {
-        Calls.push_back("GT_EndRefresh " + WindowName(window) + " " + std::to_string(complete));
+        Record("GT_EndRefresh " + WindowName(window) + " " + std::to_string(complete));
     };
     return gadtools;
 }
@@ -297,12 +350,18 @@ TEST_F(WindowSlotsTest, DrainAndCloseAnswersOnlyTheWindowsMessagesUnderForbid) {
     first_.Queue(3, IDCMP_GADGETUP, 4, &second_.window);
     MsgPort *port = first_.window.UserPort;
 
-    testing::internal::CaptureStdout();
-    DrainAndCloseWindow(&first_.window);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "close window now!!\n");
-    EXPECT_EQ(Calls, (std::vector<std::string>{"Forbid", "Remove", "ReplyMsg 1", "Remove",
-                                               "ReplyMsg 3", "ModifyIDCMP first 0 no port",
-                                               "Permit", "CloseWindow first"}));
+    {
+        PrintedOutput printed;
+        Printed = &printed;
+        DrainAndCloseWindow(&first_.window);
+        RecordPrinted();
+        Printed = nullptr;
+    }
+    // The message is printed once the window takes no more messages, and before it goes.
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"Forbid", "Remove", "ReplyMsg 1", "Remove", "ReplyMsg 3",
+                                        "ModifyIDCMP first 0 no port", "Permit",
+                                        "print close window now!!\n", "CloseWindow first"}));
     // The other window's messages stay, in their order.
     ASSERT_FALSE(IsListEmpty(&port->mp_MsgList));
     EXPECT_EQ(port->mp_MsgList.lh_Head, &first_.messages[1].ExecMessage.mn_Node);
