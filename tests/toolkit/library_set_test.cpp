@@ -261,6 +261,18 @@ TEST_F(LibrarySetTest, ASecondCloseReleasesNothingButTracesAgain) {
     ExpectEverythingGivenBack();
 }
 
+TEST_F(LibrarySetTest, AnOpeningWithEveryLibraryPrintsNoDumpAfterAnEarlierFailure) {
+    setenv("AMIGA_HOST_LIBRARIES", "datatypes.library=missing", 1);
+    OutputOf(OpenLibrarySet);
+    OutputOf(CloseLibrarySet);
+    unsetenv("AMIGA_HOST_LIBRARIES");
+    // The flag stays set for the rest of the run, so the close trace still prints.
+    EXPECT_EQ(OutputOf([] { EXPECT_EQ(OpenLibrarySet(), 1); }), "");
+    EXPECT_EQ(LibraryMissing, 1);
+    EXPECT_EQ(OutputOf(CloseLibrarySet), CloseTrace);
+    ExpectEverythingGivenBack();
+}
+
 TEST_F(LibrarySetTest, CloseWithoutOpenIsHarmless) {
     EXPECT_EQ(OutputOf(CloseLibrarySet), "");
     ExpectEverythingGivenBack();
