@@ -39,6 +39,8 @@ constexpr int BottomBorder = 2;
 constexpr int ThinTopBorder = 2;
 constexpr int SystemGadgetWidth = 18;
 constexpr int ScreenBarHeight = FontHeight + 2;
+// How much of a dragged window's title bar stays on the screen at the least, across.
+constexpr int DragHold = 2 * SystemGadgetWidth;
 
 struct HostWindow {
     Window window{};
@@ -628,7 +630,8 @@ void CloseWindow(Window *window) {
     if (state.press.window == &host) {
         state.press = {};
     }
-    if (state.active == &host) {
+    const bool wasActive = state.active == &host;
+    if (wasActive) {
         state.active = nullptr;
     }
     FreeQueued(state, window->UserPort, window);
@@ -641,6 +644,10 @@ void CloseWindow(Window *window) {
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
                                      [&host](const auto &entry) { return entry.get() == &host; }));
     RelinkWindows(state);
+    // The window a requester was opened over takes the keyboard again when it closes.
+    if (wasActive && !state.windows.empty()) {
+        Activate(state, state.windows.front().get());
+    }
 }
 
 BOOL ModifyIDCMP(Window *window, ULONG flags) {
@@ -792,8 +799,13 @@ void PointerMove(int x, int y) {
     state->pointerY = y;
     Press &press = state->press;
     if (press.target == Press::Target::Drag) {
-        press.window->window.LeftEdge = static_cast<WORD>(x - press.grabX);
-        press.window->window.TopEdge = static_cast<WORD>(y - press.grabY);
+        // However far the pointer goes, the title bar stays on the screen to be grabbed again.
+        Window &window = press.window->window;
+        const Screen &screen = state->screen;
+        window.LeftEdge = static_cast<WORD>(
+            std::clamp(x - press.grabX, DragHold - window.Width, screen.Width - DragHold));
+        window.TopEdge = static_cast<WORD>(
+            std::clamp(y - press.grabY, 0, std::max(0, screen.Height - window.BorderTop)));
         return;
     }
     if (press.target == Press::Target::Gadget) {
@@ -874,10 +886,10 @@ void KeyDown(const KeyPress &key) {
     case KeyResult::Handled:
         break;
     case KeyResult::EndEdit:
-        host.keyGadget = nullptr;
+        TakeKeyboard(*state, host);
         break;
     case KeyResult::NextField: {
-        host.keyGadget = nullptr;
+        TakeKeyboard(*state, host);
         // The next gadget after this one that takes keys, wrapping round to the list's start.
         Gadget *next = nullptr;
         for (Gadget *other = gadget->NextGadget; other != nullptr && next == nullptr;

@@ -295,6 +295,38 @@ TEST_F(IntuitionTest, DraggingTheTitleBarMovesTheWindow) {
     EXPECT_EQ(ScreenPen(0, 197), host::FillPen); // its active title bar went along
 }
 
+TEST_F(IntuitionTest, ClosingTheActiveWindowActivatesTheFrontOne) {
+    Open(0, 20, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW);
+    Window *requester = Open(300, 300, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW);
+    EXPECT_NE(ScreenPen(150, 25), host::FillPen); // the first one's title bar, inactive
+    Close(requester);
+    EXPECT_EQ(ScreenPen(150, 25), host::FillPen);
+}
+
+TEST_F(IntuitionTest, ADraggedWindowKeepsItsTitleBarOnTheScreen) {
+    // The window is 200 wide with an 11-pixel title bar; the screen is 640 x 480. The pointer
+    // holds the title bar 50 pixels from the window's left edge and 5 from its top.
+    const struct {
+        int x, y;
+        int left, top;
+    } rows[] = {
+        {300, -300, 250, 0},     // above the screen: the title bar stops at the top
+        {-1000, 200, -164, 195}, // far left: 36 pixels of the title bar stay
+        {2000, 2000, 604, 469},  // far right and below: the same at the other edges
+        {340, 245, 290, 240},    // anywhere between: where the pointer takes it
+    };
+    for (const auto &row : rows) {
+        Window *window = Open(100, 100, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW);
+        host::PointerMove(150, 105);
+        host::PointerPress(150, 105, false);
+        host::PointerMove(row.x, row.y);
+        host::PointerRelease(row.x, row.y, false);
+        EXPECT_EQ(window->LeftEdge, row.left) << row.x << "," << row.y;
+        EXPECT_EQ(window->TopEdge, row.top) << row.x << "," << row.y;
+        Close(window);
+    }
+}
+
 class GadgetRouting : public IntuitionTest {
 protected:
     void SetUp() override {
@@ -381,9 +413,11 @@ TEST_F(GadgetRouting, KeysGoToTheGadgetHoldingTheKeyboard) {
     host::KeyDown({host::KeyPress::Key::Character, 'c', false});
     host::KeyDown({host::KeyPress::Key::Return, 0, false});
     host::KeyDown({host::KeyPress::Key::Character, 'd', false});
+    // A field that ends its editing gives the keyboard up, and is told so, as for a press
+    // elsewhere: it no longer shows a cursor.
     EXPECT_EQ(field_.calls,
-              (std::vector<std::string>{"focus", "down 5,5", "up inside", "key b", "tab"}));
-    EXPECT_EQ(otherField_.calls, (std::vector<std::string>{"focus", "key c", "return"}));
+              (std::vector<std::string>{"focus", "down 5,5", "up inside", "key b", "tab", "blur"}));
+    EXPECT_EQ(otherField_.calls, (std::vector<std::string>{"focus", "key c", "return", "blur"}));
 
     // A press elsewhere takes the keyboard away.
     Click(X(15), Y(75));
