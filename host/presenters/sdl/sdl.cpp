@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 
@@ -69,8 +70,20 @@ public:
     bool Open(int width, int height) {
         width_ = width;
         height_ = height;
+        // SIGINT and SIGTERM end the program as they end any other, not as a close request
+        // that a requester could take for its own.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+            return false;
+        }
+        // Without a display SDL falls back on a driver that shows nothing; only a caller who
+        // names it gets it.
+        const char *driver = SDL_GetCurrentVideoDriver();
+        const char *named = std::getenv("SDL_VIDEODRIVER");
+        if ((named == nullptr || *named == '\0') && driver != nullptr &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            std::fprintf(stderr, "cannot open the display: no desktop to show a window on\n");
             return false;
         }
         scale_ = ChooseScale(width, height);

@@ -156,6 +156,14 @@ TEST_F(HeadlessRun, NoPublicScreenMeansNoWindow) {
     EXPECT_EQ(result.out, "no window\n");
 }
 
+TEST_F(HeadlessRun, SdlPresenterWithoutADesktopSaysSoAndEnds) {
+    // A display named but not there: SDL would fall back on a driver that shows nothing.
+    const ProcessResult result =
+        Run("", "sdl", {{"DISPLAY", ":4999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_NE(result.err.find("cannot open the display"), std::string::npos) << result.err;
+}
+
 TEST_F(HeadlessRun, SdlPresenterPlaysTheScriptOnTheOffscreenDriver) {
     const ProcessResult result =
         Run(WithDir(ClickInsideThenClose, dir_), "sdl",
