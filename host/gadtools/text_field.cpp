@@ -70,6 +70,12 @@ public:
     }
     void LoseFocus(struct Gadget *gadget, GadgetSite &site) override {
         focused_ = false;
+        // Left, an integer field shows the number it holds: an empty field or a lone sign shows
+        // 0, digits past the 32-bit range the nearest number within it.
+        if (integer_) {
+            text_ = std::to_string(Number());
+            cursor_ = std::min(cursor_, text_.size());
+        }
         Scroll(gadget);
         site.Redraw();
     }

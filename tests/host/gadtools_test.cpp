@@ -356,6 +356,38 @@ TEST_F(GadToolsTest, IntegerFieldTakesOnlyANumbersCharactersAndReadsItsValue) {
     EXPECT_EQ(GetLong(field, GTIN_Number), -2147483647 - 1) << "a set number is kept whole";
 }
 
+TEST_F(GadToolsTest, ALeftIntegerFieldShowsTheNumberItHolds) {
+    // Typed, left, then edited again at the end: what the field showed once left is what the
+    // edit works on.
+    struct Row {
+        const char *typed;
+        bool backspace; // else a 5 is typed
+        LONG afterEdit;
+    } const rows[] = {
+        {"-", false, 5},                 // a lone sign showed 0
+        {"", false, 5},                  // an empty field showed 0
+        {"0042", false, 425},            // leading zeros went
+        {"9999999999", true, 214748364}, // past the range, it showed 2147483647
+        {"-0", false, 5},                // a negative zero showed 0
+    };
+    for (const Row &row : rows) {
+        struct Gadget *field = Make(INTEGER_KIND, 90, 20, "Stack", GTIN_Number, 0, TAG_DONE);
+        RecordingSite site;
+        ClassOf(field).GainFocus(field, site);
+        Press(field, site, host::KeyPress::Key::ClearField);
+        Type(field, site, row.typed);
+        ClassOf(field).LoseFocus(field, site);
+        ClassOf(field).GainFocus(field, site);
+        Press(field, site, host::KeyPress::Key::End);
+        if (row.backspace) {
+            Press(field, site, host::KeyPress::Key::Backspace);
+        } else {
+            Type(field, site, "5");
+        }
+        EXPECT_EQ(GetLong(field, GTIN_Number), row.afterEdit) << "typed " << row.typed;
+    }
+}
+
 TEST_F(GadToolsTest, ALongTextScrollsSoTheCursorStaysInTheBox) {
     struct Gadget *field = Make(STRING_KIND, 100, 20, "", TAG_DONE);
     RecordingSite site;
