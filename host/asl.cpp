@@ -340,17 +340,22 @@ Outcome RequesterWindow::EntryClicked(UWORD index) {
     return Outcome::Going;
 }
 
-// A drawer that does not exist leaves the list as it is, with the typed text to correct.
+// A drawer that does not exist leaves the list as it is and the field back at the drawer listed,
+// so what is confirmed is always the drawer the user sees.
 Outcome RequesterWindow::DrawerTyped() {
     std::string typed = FieldText(drawerGadget_);
     if (HostDirectoryOf(typed)) {
         Show(typed);
+    } else {
+        SetFieldText(drawerGadget_, place_.value_or(""));
     }
     return Outcome::Going;
 }
 
+// The drawer is the one listed, whatever is left typed in its field: a file picked from the list
+// must come back with the drawer it was picked in.
 Outcome RequesterWindow::Confirm() {
-    requester_.drawer = FieldText(drawerGadget_);
+    requester_.drawer = place_.value_or("");
     requester_.file = fileGadget_ != nullptr ? FieldText(fileGadget_) : "";
     return Outcome::Confirmed;
 }

@@ -182,13 +182,76 @@ TEST_F(AslRun, TypingADrawerAndReturnGoesThereAndAFileAndReturnIsOk) {
                                              });
     EXPECT_EQ(out, "[Work:Pics/new picture.iff]\n");
 
-    // A drawer that is not there leaves the list as it was, with the text to correct.
+    // A drawer that is not there leaves the list as it was and the field at the drawer listed.
     WindowDump nowhere = Dumped("nowhere");
     EXPECT_EQ(nowhere.EntryLabels(), (Labels{"Pics (dir)", "readme.txt"}));
-    EXPECT_EQ(nowhere.FieldText(DrawerField), "Work:Nowhere");
+    EXPECT_EQ(nowhere.FieldText(DrawerField), "Work:");
     WindowDump sub = Dumped("sub");
     EXPECT_EQ(sub.EntryLabels(), Labels{});
     EXPECT_EQ(sub.FieldText(DrawerField), "work:pics/sub");
+}
+
+// After a typed drawer that is not there, every way of confirming gives the drawer listed.
+TEST_F(AslRun, AMissingTypedDrawerIsNeverTheOneConfirmed) {
+    TempRoot::Write(root_.path() / "Work" / "Pics" / "Sub" / "inner.iff", "x");
+    WindowDump file = Probe({"file", "Work:"});
+    WindowDump drawer = Probe({"drawer", "Work:"}, "Pick a drawer");
+    auto typeDrawer = [](const WindowDump &at, const std::string &text) {
+        return std::vector<std::string>{at.Click(DrawerField), "key RAmiga-X", "type " + text,
+                                        "key Return"};
+    };
+    struct Row {
+        const char *name;
+        std::vector<std::string> arguments;
+        const WindowDump &at;
+        std::vector<std::string> finish;
+        std::string drawer; // the field after the missing drawer
+        Labels labels;      // and the list
+        std::string out;
+    };
+    const Row rows[] = {
+        {"a file and OK",
+         {"file", "Work:"},
+         file,
+         {file.ClickEntry(0), file.Click(Ok)},
+         "work:pics/sub",
+         {"inner.iff"},
+         "[work:pics/sub/inner.iff]\n"},
+        {"a file picked",
+         {"file", "Work:"},
+         file,
+         {file.ClickEntry(0), file.ClickEntry(0)},
+         "work:pics/sub",
+         {"inner.iff"},
+         "[work:pics/sub/inner.iff]\n"},
+        {"a file typed",
+         {"file", "Work:"},
+         file,
+         {file.Click(FileField), "type new.iff", "key Return"},
+         "work:pics/sub",
+         {"inner.iff"},
+         "[work:pics/sub/new.iff]\n"},
+        {"a drawer and OK",
+         {"drawer", "Work:"},
+         drawer,
+         {drawer.Click(Ok)},
+         "work:pics/sub",
+         {},
+         "[work:pics/sub]\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> script = typeDrawer(row.at, "work:pics/sub");
+        for (const std::string &line : typeDrawer(row.at, "Work:Nope")) {
+            script.push_back(line);
+        }
+        script.push_back("dump " + DumpFile("nope"));
+        script.insert(script.end(), row.finish.begin(), row.finish.end());
+        EXPECT_EQ(Ask(row.arguments, script), row.out);
+        WindowDump nope = Dumped("nope", row.at.record.value("title", ""));
+        EXPECT_EQ(nope.FieldText(DrawerField), row.drawer);
+        EXPECT_EQ(nope.EntryLabels(), row.labels);
+    }
 }
 
 TEST_F(AslRun, ParentClimbsToTheVolumeListAndVolumesListsTheRoot) {
