@@ -86,16 +86,16 @@ std::vector<DrawerEntry> ListVolumeEntries() {
     return entries;
 }
 
-std::string StartingDrawer(const std::optional<std::string> &initialDrawer) {
+std::optional<std::string> StartingDrawer(const std::optional<std::string> &initialDrawer) {
     if (initialDrawer && !initialDrawer->empty()) {
         return *initialDrawer;
     }
     std::error_code error;
     auto here = std::filesystem::current_path(error);
     if (error) {
-        return "";
+        return std::nullopt;
     }
-    return PlatformPathOf(here).value_or("");
+    return PlatformPathOf(here);
 }
 
 } // namespace host

@@ -333,18 +333,34 @@ TEST_F(AslRun, DrawersOnlyListsDrawersWithoutAFileField) {
 TEST_F(AslRun, WithoutAnInitialDrawerItStartsInTheCurrentDirectory) {
     char saved[4096];
     ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir((root_.path() / "Work" / "Pics").c_str()), 0);
-    WindowDump inside = Probe({"file"});
-    ASSERT_EQ(chdir(root_.path().c_str()), 0);
-    WindowDump outside = Probe({"file"});
-    ASSERT_EQ(chdir(saved), 0);
+    // Outside every volume, the root itself included, it starts in the volume list.
+    struct Row {
+        fs::path directory;
+        std::string drawer;
+        Labels labels;
+    };
+    const Row rows[] = {
+        {root_.path() / "Work" / "Pics",
+         "Work:Pics",
+         {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}},
+        {root_.path(), "", {"ENV:", "ENVARC:", "Work:"}},
+        {root_.path().parent_path(), "", {"ENV:", "ENVARC:", "Work:"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.directory.string());
+        ASSERT_EQ(chdir(row.directory.c_str()), 0);
+        WindowDump at = Probe({"file"});
+        EXPECT_EQ(at.FieldText(DrawerField), row.drawer);
+        EXPECT_EQ(at.EntryLabels(), row.labels);
+    }
 
-    EXPECT_EQ(inside.FieldText(DrawerField), "Work:Pics");
-    EXPECT_EQ(inside.EntryLabels(), (Labels{"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}));
-    // Outside every volume the drawer is "" and the host's own entries show.
-    EXPECT_EQ(outside.FieldText(DrawerField), "");
-    Labels labels = outside.EntryLabels();
-    EXPECT_NE(std::find(labels.begin(), labels.end(), "Work (dir)"), labels.end());
+    // What is picked from there is a platform path.
+    ASSERT_EQ(chdir(root_.path().c_str()), 0);
+    WindowDump at = Probe({"file"});
+    std::string out =
+        Ask({"file"}, {at.ClickEntry(2), at.ClickEntry(2), at.ClickEntry(1), at.ClickEntry(1)});
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(out, "[Work:readme.txt]\n");
 }
 
 TEST_F(AslRun, TheCallersWindowsKeepTheirMessagesWhileItIsOpen) {

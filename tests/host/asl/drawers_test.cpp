@@ -103,9 +103,15 @@ TEST_F(DrawerListingTest, TheCurrentDirectoryStartsAsItsPlatformPath) {
     EXPECT_EQ(StartingDrawer(std::string("ENV:")), "ENV:");
     EXPECT_EQ(Names(ListDrawer("", false)), (std::vector<std::string>{"inner.iff"}));
 
-    // Outside every volume the drawer is "" and shows the host's entries.
-    ASSERT_EQ(chdir(root_.path().parent_path().c_str()), 0);
-    EXPECT_EQ(StartingDrawer(std::nullopt), "");
+    // Outside every volume, the root itself included, it starts in the volume list: no platform
+    // path names the place.
+    for (const std::filesystem::path &outside : {root_.path(), root_.path().parent_path()}) {
+        SCOPED_TRACE(outside.string());
+        ASSERT_EQ(chdir(outside.c_str()), 0);
+        EXPECT_EQ(StartingDrawer(std::nullopt), std::nullopt);
+        EXPECT_EQ(StartingDrawer(std::string()), std::nullopt);
+        EXPECT_EQ(StartingDrawer(std::string("Work:")), "Work:");
+    }
 
     ASSERT_EQ(chdir(saved), 0);
 }
