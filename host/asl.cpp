@@ -14,6 +14,7 @@
 #include <interfaces/intuition.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,7 +150,13 @@ constexpr int FieldLabelWidth = 56; // "Drawer" and a gap
 constexpr int WindowWidth = 340;
 constexpr int WindowHeight = 300;
 constexpr LONG FieldMaxChars = 1024;
-constexpr UWORD TabCode = 0x09; // a string gadget left with Tab instead of Return
+constexpr UWORD TabCode = 0x09;                 // a string gadget left with Tab instead of Return
+constexpr uint64_t DoubleClickMicros = 1000000; // the longest wait for the second click
+
+// When a message was sent, from its time stamp.
+uint64_t MicrosOf(const struct IntuiMessage &message) {
+    return uint64_t(message.Seconds) * 1000000 + message.Micros;
+}
 
 class RequesterWindow {
 public:
@@ -167,10 +174,10 @@ private:
     void Show(std::optional<std::string> drawer);
     std::string FieldText(struct Gadget *field);
     void SetFieldText(struct Gadget *field, const std::string &text);
-    Outcome EntryClicked(UWORD index);
+    Outcome EntryClicked(UWORD index, uint64_t when);
     Outcome DrawerTyped();
     Outcome Confirm();
-    Outcome Handle(ULONG messageClass, UWORD code, APTR address);
+    Outcome Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when);
 
     Toolbox &tools_;
     HostFileRequester &requester_;
@@ -185,7 +192,8 @@ private:
     std::optional<std::string> place_; // the drawer shown; nothing while the volumes are
     std::vector<DrawerEntry> entries_;
     std::unique_ptr<LabelList> labels_;
-    int clicked_ = -1; // the entry clicked last, for the second click that opens it
+    int clicked_ = -1;       // the entry clicked last, for the second click that opens it
+    uint64_t clickedAt_ = 0; // and when, from its message
 };
 
 RequesterWindow::~RequesterWindow() {
@@ -322,14 +330,16 @@ void RequesterWindow::SetFieldText(struct Gadget *field, const std::string &text
 }
 
 // The first click selects an entry (a file goes into the File field); a second click on the
-// same entry opens the drawer or picks the file.
-Outcome RequesterWindow::EntryClicked(UWORD index) {
+// same entry soon after opens the drawer or picks the file. A later one counts as a first again.
+Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
     if (index >= entries_.size()) {
         return Outcome::Going;
     }
     const DrawerEntry entry = entries_[index];
-    const bool again = clicked_ == index;
+    const bool again =
+        clicked_ == index && when >= clickedAt_ && when - clickedAt_ <= DoubleClickMicros;
     clicked_ = index;
+    clickedAt_ = when;
     if (!entry.drawer) {
         SetFieldText(fileGadget_, entry.name);
         return again ? Confirm() : Outcome::Going;
@@ -360,7 +370,7 @@ Outcome RequesterWindow::Confirm() {
     return Outcome::Confirmed;
 }
 
-Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address) {
+Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when) {
     if (messageClass == IDCMP_CLOSEWINDOW) {
         return Outcome::Cancelled;
     }
@@ -369,7 +379,7 @@ Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address) {
     }
     switch (static_cast<const struct Gadget *>(address)->GadgetID) {
     case EntriesId:
-        return EntryClicked(code);
+        return EntryClicked(code, when);
     case DrawerId:
         return code == TabCode ? Outcome::Going : DrawerTyped();
     case FileId:
@@ -400,13 +410,14 @@ bool RequesterWindow::Run() {
             const ULONG messageClass = message->Class;
             const UWORD code = message->Code;
             const APTR address = message->IAddress;
+            const uint64_t when = MicrosOf(*message);
             tools_.gadtools->GT_ReplyIMsg(message);
             if (messageClass == IDCMP_REFRESHWINDOW) {
                 tools_.gadtools->GT_BeginRefresh(window_);
                 tools_.gadtools->GT_EndRefresh(window_, TRUE);
                 continue;
             }
-            Outcome outcome = Handle(messageClass, code, address);
+            Outcome outcome = Handle(messageClass, code, address, when);
             if (outcome != Outcome::Going) {
                 return outcome == Outcome::Confirmed;
             }

@@ -159,6 +159,54 @@ TEST_F(AslRun, ASecondClickOpensADrawerAndPicksAFile) {
     EXPECT_EQ(selected.FieldText(FileField), "logo.jpg");
 }
 
+// Only a second click within the double-click time opens or picks; a script's clock stands still
+// between its lines unless ticks pass.
+TEST_F(AslRun, OnlyADoubleClickOpensADrawerOrPicksAFile) {
+    WindowDump at = Probe({"file", "Work:"});
+    const Labels work = {"Pics (dir)", "readme.txt"};
+    const Labels pics = {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"};
+    struct Row {
+        const char *name;
+        std::vector<std::string> clicks;
+        Labels labels; // listed after the clicks, when the request is still open
+        std::string out;
+    };
+    const Row rows[] = {
+        {"a drawer, quickly", {at.ClickEntry(0), at.ClickEntry(0)}, pics, "(none)\n"},
+        {"a drawer, 0.8 s apart",
+         {at.ClickEntry(0), "ticks 40", at.ClickEntry(0)},
+         pics,
+         "(none)\n"},
+        {"a drawer, 1.2 s apart",
+         {at.ClickEntry(0), "ticks 60", at.ClickEntry(0)},
+         work,
+         "(none)\n"},
+        {"a drawer, slowly then quickly",
+         {at.ClickEntry(0), "ticks 60", at.ClickEntry(0), at.ClickEntry(0)},
+         pics,
+         "(none)\n"},
+        {"a file, quickly", {at.ClickEntry(1), at.ClickEntry(1)}, {}, "[Work:readme.txt]\n"},
+        {"a file, 1.2 s apart", {at.ClickEntry(1), "ticks 60", at.ClickEntry(1)}, work, "(none)\n"},
+        {"a file, slowly then quickly",
+         {at.ClickEntry(1), "ticks 60", at.ClickEntry(1), at.ClickEntry(1)},
+         {},
+         "[Work:readme.txt]\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> script = row.clicks;
+        if (!row.labels.empty()) {
+            script.push_back("dump " + DumpFile("after"));
+            script.push_back(at.Click(Cancel));
+        }
+        EXPECT_EQ(Ask({"file", "Work:"}, script), row.out);
+        if (!row.labels.empty()) {
+            EXPECT_EQ(Dumped("after").EntryLabels(), row.labels);
+        }
+        fs::remove(DumpFile("after"));
+    }
+}
+
 TEST_F(AslRun, TypingADrawerAndReturnGoesThereAndAFileAndReturnIsOk) {
     WindowDump at = Probe({"file", "Work:"});
     std::string out = Ask({"file", "Work:"}, {
