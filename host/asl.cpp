@@ -175,7 +175,8 @@ private:
     std::string FieldText(struct Gadget *field);
     void SetFieldText(struct Gadget *field, const std::string &text);
     Outcome EntryClicked(UWORD index, uint64_t when);
-    Outcome DrawerTyped();
+    bool GoToTypedDrawer();
+    Outcome ConfirmTyped();
     Outcome Confirm();
     Outcome Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when);
 
@@ -352,14 +353,23 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
 
 // A drawer that does not exist leaves the list as it is and the field back at the drawer listed,
 // so what is confirmed is always the drawer the user sees.
-Outcome RequesterWindow::DrawerTyped() {
+bool RequesterWindow::GoToTypedDrawer() {
     std::string typed = FieldText(drawerGadget_);
     if (HostDirectoryOf(typed)) {
         Show(typed);
-    } else {
-        SetFieldText(drawerGadget_, place_.value_or(""));
+        return true;
     }
-    return Outcome::Going;
+    SetFieldText(drawerGadget_, place_.value_or(""));
+    return false;
+}
+
+// OK and Return in the File field take a drawer typed but not entered, as its Return would; when
+// it does not exist the request stays open on the drawer listed.
+Outcome RequesterWindow::ConfirmTyped() {
+    if (FieldText(drawerGadget_) != place_.value_or("") && !GoToTypedDrawer()) {
+        return Outcome::Going;
+    }
+    return Confirm();
 }
 
 // The drawer is the one listed, whatever is left typed in its field: a file picked from the list
@@ -381,11 +391,14 @@ Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, ui
     case EntriesId:
         return EntryClicked(code, when);
     case DrawerId:
-        return code == TabCode ? Outcome::Going : DrawerTyped();
+        if (code != TabCode) {
+            GoToTypedDrawer();
+        }
+        return Outcome::Going;
     case FileId:
-        return code == TabCode ? Outcome::Going : Confirm();
+        return code == TabCode ? Outcome::Going : ConfirmTyped();
     case OkId:
-        return Confirm();
+        return ConfirmTyped();
     case VolumesId:
         Show(std::nullopt);
         return Outcome::Going;

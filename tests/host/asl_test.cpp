@@ -41,7 +41,11 @@ struct WindowDump {
     nlohmann::json record;
 
     bool found() const { return record.is_object(); }
+    // Null when there is no such gadget, or no window: a run that ended before its dump.
     nlohmann::json Gadget(int id) const {
+        if (!found() || !record.contains("gadgets")) {
+            return nullptr;
+        }
         for (const nlohmann::json &gadget : record["gadgets"]) {
             if (gadget.value("id", -1) == id) {
                 return gadget;
@@ -66,8 +70,15 @@ struct WindowDump {
         return "click " + std::to_string(box.value("left", 0) + box.value("width", 0) / 2) + " " +
                std::to_string(box.value("top", 0) + box.value("height", 0) / 2);
     }
-    Labels EntryLabels() const { return Gadget(Entries).value("labels", Labels{}); }
-    std::string FieldText(int id) const { return Gadget(id).value("text", std::string("?")); }
+    // {"?"} and "?" when the gadget is not there.
+    Labels EntryLabels() const {
+        nlohmann::json list = Gadget(Entries);
+        return list.is_object() ? list.value("labels", Labels{}) : Labels{"?"};
+    }
+    std::string FieldText(int id) const {
+        nlohmann::json field = Gadget(id);
+        return field.is_object() ? field.value("text", std::string("?")) : "?";
+    }
 };
 
 WindowDump FindWindow(const nlohmann::json &dump, const std::string &title) {
@@ -299,6 +310,50 @@ TEST_F(AslRun, AMissingTypedDrawerIsNeverTheOneConfirmed) {
         WindowDump nope = Dumped("nope", row.at.record.value("title", ""));
         EXPECT_EQ(nope.FieldText(DrawerField), row.drawer);
         EXPECT_EQ(nope.EntryLabels(), row.labels);
+    }
+}
+
+// A drawer typed without Return is taken by OK or Return in the File field when it exists; a
+// missing one keeps the request open on the drawer listed, and a file picked from the list
+// comes from the drawer listed.
+TEST_F(AslRun, ADrawerTypedWithoutReturnIsTakenOnlyWhenItExists) {
+    TempRoot::Write(root_.path() / "Work" / "Pics" / "Sub" / "inner.iff", "x");
+    WindowDump at = Probe({"file", "Work:Pics/Sub"});
+    auto typeDrawer = [&at](const std::string &text, std::vector<std::string> then) {
+        std::vector<std::string> script = {at.Click(DrawerField), "key RAmiga-X", "type " + text};
+        script.insert(script.end(), then.begin(), then.end());
+        return script;
+    };
+    const std::string dump = "dump " + DumpFile("after");
+    struct Row {
+        const char *name;
+        std::vector<std::string> script;
+        std::string out;
+        bool dumped; // the request stayed open on Work:Pics/Sub
+    };
+    const Row rows[] = {
+        {"there, and OK",
+         typeDrawer("Work:Pics", {at.Click(FileField), "type x.iff", at.Click(Ok)}),
+         "[Work:Pics/x.iff]\n", false},
+        {"there, and Return in File",
+         typeDrawer("Work:Pics", {at.Click(FileField), "type x.iff", "key Return"}),
+         "[Work:Pics/x.iff]\n", false},
+        {"missing, and OK",
+         typeDrawer("Work:Nope",
+                    {at.Click(FileField), "type x.iff", at.Click(Ok), dump, at.Click(Cancel)}),
+         "(none)\n", true},
+        {"missing, and a file picked",
+         typeDrawer("Work:Nope", {at.ClickEntry(0), at.ClickEntry(0)}),
+         "[Work:Pics/Sub/inner.iff]\n", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Ask({"file", "Work:Pics/Sub"}, row.script), row.out);
+        if (row.dumped) {
+            WindowDump after = Dumped("after");
+            EXPECT_EQ(after.FieldText(DrawerField), "Work:Pics/Sub");
+            EXPECT_EQ(after.EntryLabels(), Labels{"inner.iff"});
+        }
     }
 }
 
