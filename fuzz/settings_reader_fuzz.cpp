@@ -20,9 +20,8 @@ bool SameRecord(const SettingsRecord &a, const SettingsRecord &b) {
                      std::strcmp(a.logoPath, b.logoPath) == 0);
     return sameLogo && a.openDelay == b.openDelay && a.closeDelay == b.closeDelay &&
            a.stack == b.stack && a.barSize == b.barSize && a.time == b.time &&
-           a.memory == b.memory && a.showScreens == b.showScreens &&
-           a.showIcons == b.showIcons && a.onlyIcons == b.onlyIcons &&
-           a.autoClose == b.autoClose && a.showQuit == b.showQuit;
+           a.memory == b.memory && a.showScreens == b.showScreens && a.showIcons == b.showIcons &&
+           a.onlyIcons == b.onlyIcons && a.autoClose == b.autoClose && a.showQuit == b.showQuit;
 }
 
 } // namespace

@@ -9,7 +9,7 @@ struct Task;
 struct MsgPort {
     struct Node mp_Node;
     UBYTE mp_Flags;
-    UBYTE mp_SigBit;    /* signal bit number raised when a message arrives */
+    UBYTE mp_SigBit; /* signal bit number raised when a message arrives */
     struct Task *mp_SigTask;
     struct List mp_MsgList;
 };

@@ -1,4 +1,4 @@
-/* The main interface of commodities.library; the editor requires the library but calls nothing of it. */
+/* The main interface of commodities.library: required, though nothing of it is called. */
 #ifndef INTERFACES_COMMODITIES_H
 #define INTERFACES_COMMODITIES_H
 

@@ -1,4 +1,4 @@
-/* The main interface of datatypes.library; the editor requires the library but calls nothing of it. */
+/* The main interface of datatypes.library: required, though nothing of it is called. */
 #ifndef INTERFACES_DATATYPES_H
 #define INTERFACES_DATATYPES_H
 

@@ -24,7 +24,8 @@ struct ExecIFace {
     void (*FreeSignal)(BYTE signalNum);
     void (*Signal)(struct Task *task, ULONG signals);
     ULONG (*SetSignal)(ULONG newSignals, ULONG signalMask);
-    ULONG (*Wait)(ULONG signalSet); /* sleeps until one of the signals arrives; takes and returns them */
+    /* Sleeps until one of the signals arrives; takes and returns them. */
+    ULONG (*Wait)(ULONG signalSet);
 
     /* Message ports. */
     struct MsgPort *(*CreateMsgPort)(void);

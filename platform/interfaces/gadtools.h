@@ -22,8 +22,11 @@ struct GadToolsIFace {
     /* Each tag's ti_Data points to storage of the attribute's type: a LONG for numbers and flags
        (GTIN_Number, GTCY_Active, GA_Disabled, ...), a STRPTR for texts (GTST_String). Returns how
        many attributes were read. */
+    /* clang-format would take these wrapped members for calls. */
+    /* clang-format off */
     LONG (*GT_GetGadgetAttrsA)(struct Gadget *gadget, struct Window *window,
                                struct Requester *requester, const struct TagItem *tags);
+    /* clang-format on */
     struct IntuiMessage *(*GT_GetIMsg)(struct MsgPort *port);
     void (*GT_ReplyIMsg)(struct IntuiMessage *message);
     void (*GT_BeginRefresh)(struct Window *window);

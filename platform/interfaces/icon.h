@@ -1,4 +1,4 @@
-/* The main interface of icon.library; the editor requires the library but calls nothing of it. */
+/* The main interface of icon.library: required, though nothing of it is called. */
 #ifndef INTERFACES_ICON_H
 #define INTERFACES_ICON_H
 

@@ -14,10 +14,13 @@ struct IntuitionIFace {
                                         const struct TagItem *tags);
     void (*CloseWindow)(struct Window *window);
     BOOL (*ModifyIDCMP)(struct Window *window, ULONG flags);
+    /* clang-format would take these wrapped members for calls. */
+    /* clang-format off */
     UWORD (*AddGList)(struct Window *window, struct Gadget *gadget, UWORD position, WORD numGad,
                       struct Requester *requester);
     void (*RefreshGList)(struct Gadget *gadgets, struct Window *window,
                          struct Requester *requester, WORD numGad);
+    /* clang-format on */
 
     template <typename... Args>
     struct Window *OpenWindowTags(const struct NewWindow *newWindow, Args... tags) {

@@ -1,4 +1,4 @@
-/* The main interface of picasso96api.library; the editor requires the library but calls nothing of it. */
+/* The main interface of Picasso96API.library: required, though nothing of it is called. */
 #ifndef INTERFACES_PICASSO96API_H
 #define INTERFACES_PICASSO96API_H
 
