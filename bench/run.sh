@@ -52,20 +52,21 @@ read -r width height < <(python3 -c '
 import json, sys
 s = json.load(open(sys.argv[1]))["screen"]; print(s["width"], s["height"])' "$work/dump.json")
 
-# Mean wall time of one run, in milliseconds.
-mean_ms() {
-    local start end
-    start=$(date +%s%N)
+# Median wall time of one run, in milliseconds: the machine's other work moves the mean.
+median_ms() {
+    local start end times=()
     for _ in $(seq "$runs"); do
+        start=$(date +%s%N)
         "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000)))
     done
-    end=$(date +%s%N)
-    echo "scale=2; ($end - $start) / $runs / 1000000" | bc
+    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {printf "%.2f\n", t[int((NR + 1) / 2)] / 1000}'
 }
 ratio() { echo "scale=2; $1 / $2" | bc; }
 
-editorStart=$(mean_ms env AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" "$editor")
-bareStart=$(mean_ms "$bare" quit "$width" "$height")
+editorStart=$(median_ms env AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" "$editor")
+bareStart=$(median_ms "$bare" quit "$width" "$height")
 
 # CPU time (clock ticks) a program uses sitting idle for ten seconds once it is up, and its
 # peak memory (KiB).
