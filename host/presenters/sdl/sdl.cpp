@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace host {
 
@@ -121,12 +122,19 @@ public:
     }
 
 private:
+    // Shows the screen when it changed or the desktop lost the window's pixels: most input,
+    // a pointer move over nothing above all, changes nothing on it.
     void Show() {
         const PixelBuffer &screen = ComposeScreen();
+        if (!exposed_ && screen.pens == shownPens_) {
+            return;
+        }
         SDL_Surface *shown = SDL_GetWindowSurface(window_);
         if (shown == nullptr) {
             return;
         }
+        shownPens_ = screen.pens;
+        exposed_ = false;
         for (int y = 0; y < screen.height; y++) {
             auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(frame_->pixels) +
                                                      y * frame_->pitch);
@@ -170,6 +178,13 @@ private:
             break;
         case SDL_KEYUP:
             swallowText_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                exposed_ = true;
+            }
             break;
         case SDL_QUIT:
             // Closing the desktop window is closing the program's window: its close gadget
@@ -219,7 +234,9 @@ private:
     int scale_ = 1;
     bool swallowText_ = false;
     SDL_Window *window_ = nullptr;
-    SDL_Surface *frame_ = nullptr; // the screen's pixels at scale 1
+    SDL_Surface *frame_ = nullptr;   // the screen's pixels at scale 1
+    std::vector<uint8_t> shownPens_; // what the desktop window shows now
+    bool exposed_ = true;
     std::unique_ptr<Script> script_;
 };
 
