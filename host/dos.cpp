@@ -1,7 +1,8 @@
 // dos.library on the host: locks on the files and drawers of the volume mapping, the tick
 // pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
+#include "host/dos.h"
 #include "host/clock.h"
-#include "host/exec.h"
+#include "host/fail.h"
 #include "host/libraries.h"
 #include "host/paths.h"
 

@@ -3,12 +3,13 @@
 // comes here through IExec; the presenters reach Wait through the idle hook.
 #include "host/exec.h"
 
+#include "host/environment.h"
+#include "host/fail.h"
 #include "host/libraries.h"
 
 #include <interfaces/exec.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace host {
-
-void ProgrammerError(const char *file, int line, const char *message) {
-    std::fprintf(stderr, "%s:%d: %s\n", file, line, message);
-    std::abort();
-}
 
 namespace {
 
@@ -79,25 +75,16 @@ struct LibraryOverride {
 // Read at every call, so a test may change the registry between runs.
 LibraryOverride OverrideFor(std::string_view name) {
     LibraryOverride result;
-    const char *env = std::getenv("AMIGA_HOST_LIBRARIES");
-    std::string_view list = env != nullptr ? env : "";
-    while (!list.empty()) {
-        size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        if (item.empty()) {
-            continue;
-        }
-        size_t equals = item.find('=');
-        std::string_view itemName = item.substr(0, equals);
-        if (equals == std::string_view::npos || FindLibrary(itemName) == nullptr) {
+    for (std::string_view listed : ListSetting("AMIGA_HOST_LIBRARIES")) {
+        SettingItem item = SplitItem(listed, '=');
+        if (!item.hasValue || FindLibrary(item.name) == nullptr) {
             HOST_PROGRAMMER_ERROR("AMIGA_HOST_LIBRARIES: each entry is a known library's "
                                   "name=VERSION, name=missing or name=nointerface");
         }
-        if (itemName != name) {
+        if (item.name != name) {
             continue;
         }
-        std::string value(item.substr(equals + 1));
+        std::string value(item.value);
         if (value == "missing") {
             result.missing = true;
         } else if (value == "nointerface") {

@@ -1,6 +1,10 @@
-// Reads AMIGA_HOST_FAIL and keeps one call counter per operation name.
+// Reads AMIGA_HOST_FAIL and keeps one call counter per operation name; ends the program on a
+// programmer error or on a presenter's request.
 #include "host/fail.h"
 
+#include "host/environment.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -16,27 +20,21 @@ struct FailRule {
 // The rules for a name as the environment gives them now; tests change it between runs.
 FailRule RuleFor(std::string_view name) {
     FailRule rule;
-    const char *env = std::getenv("AMIGA_HOST_FAIL");
-    if (env == nullptr) {
-        return rule;
-    }
-    std::string_view list(env);
-    while (!list.empty()) {
-        size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        size_t colon = item.find(':');
-        if (item.substr(0, colon) != name) {
+    for (std::string_view listed : ListSetting("AMIGA_HOST_FAIL")) {
+        SettingItem item = SplitItem(listed, ':');
+        if (item.name != name) {
             continue;
         }
-        if (colon == std::string_view::npos) {
+        if (!item.hasValue) {
             rule.always = true;
         } else {
-            rule.nth = std::strtol(std::string(item.substr(colon + 1)).c_str(), nullptr, 10);
+            rule.nth = std::strtol(std::string(item.value).c_str(), nullptr, 10);
         }
     }
     return rule;
 }
+
+bool EndedEarly = false;
 
 std::map<std::string, long, std::less<>> &CallCounts() {
     static std::map<std::string, long, std::less<>> counts;
@@ -59,6 +57,20 @@ bool ShouldFail(std::string_view name) {
 bool FailureListed(std::string_view name) {
     FailRule rule = RuleFor(name);
     return rule.always || rule.nth > 0;
+}
+
+void ProgrammerError(const char *file, int line, const char *message) {
+    std::fprintf(stderr, "%s:%d: %s\n", file, line, message);
+    std::abort();
+}
+
+void EndProgram(int status) {
+    EndedEarly = true;
+    std::exit(status);
+}
+
+bool ProgramEndedEarly() {
+    return EndedEarly;
 }
 
 } // namespace host

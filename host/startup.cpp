@@ -3,6 +3,7 @@
 // program's entry point as it stands and its result is the process's exit status.
 #include "host/clock.h"
 #include "host/exec.h"
+#include "host/fail.h"
 #include "host/libraries.h"
 
 #include <proto/dos.h>
@@ -19,11 +20,9 @@ struct DOSIFace *IDOS = nullptr;
 namespace host {
 namespace {
 
-bool EndedEarly = false;
-
 // Anything still open here was taken by the program and never given back.
 void ReportHeldLibraries() {
-    if (EndedEarly) {
+    if (ProgramEndedEarly()) {
         return;
     }
     for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
@@ -69,10 +68,4 @@ __attribute__((constructor(101))) void StartUp() {
 }
 
 } // namespace
-
-void EndProgram(int status) {
-    EndedEarly = true;
-    std::exit(status);
-}
-
 } // namespace host

@@ -4,8 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" >/dev/null
-cmake --build "$top/build" -j "$(nproc)" --target brindmark-setup
+BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build"
 
 root=${AMIGA_HOST_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/amiga-host}
 mkdir -p "$root/ENV/Brindmark" "$root/ENVARC/Brindmark"

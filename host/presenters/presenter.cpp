@@ -1,7 +1,7 @@
 // Picks the presenter for the screen from AMIGA_HOST_DISPLAY and what the machine offers.
 #include "host/presenters/presenter.h"
 
-#include "host/exec.h"
+#include "host/fail.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "host/presenters/script.h"
 
 #include "host/clock.h"
-#include "host/exec.h"
+#include "host/fail.h"
 #include "host/intuition_host.h"
 #include "host/presenters/presenter.h"
 

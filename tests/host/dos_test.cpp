@@ -1,7 +1,7 @@
 // Tests of the host's dos: locks through the volume mapping, Delay and Printf's place in the
 // standard output stream.
 #include "host/clock.h"
-#include "host/exec.h"
+#include "host/dos.h"
 #include "tests/support/temp_root.h"
 
 #include <proto/dos.h>

@@ -1,7 +1,7 @@
 // The headless presenter: no window at all. Input comes from the script AMIGA_HOST_INPUT names,
 // time from the virtual clock, and the script's snapshots and dumps show what would be seen.
 #include "host/clock.h"
-#include "host/exec.h"
+#include "host/fail.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
 

@@ -1,7 +1,7 @@
 // The SDL2 presenter: one desktop window shows the whole screen scaled by a whole factor, and the
 // real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
 // happens. A script named by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
-#include "host/exec.h"
+#include "host/fail.h"
 #include "host/intuition_host.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
