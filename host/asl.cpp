@@ -139,6 +139,7 @@ enum GadgetId : UWORD {
     VolumesId,
     ParentId,
     CancelId,
+    GadgetIdEnd,
 };
 
 enum class Outcome { Going, Confirmed, Cancelled };
@@ -152,6 +153,96 @@ constexpr int WindowHeight = 300;
 constexpr LONG FieldMaxChars = 1024;
 constexpr UWORD TabCode = 0x09;                 // a string gadget left with Tab instead of Return
 constexpr uint64_t DoubleClickMicros = 1000000; // the longest wait for the second click
+
+// Where a gadget stands across the inner area: the whole width between the margins, right of
+// the field labels, or one of the button columns, which share the width evenly.
+enum class Across { Whole, Field, Button };
+// And down it, laid out from the bottom up: the buttons, the File and Drawer fields, and the
+// list view taking what is left above them.
+enum class Down { Rest, Drawer, File, Buttons };
+
+struct RequesterGadget {
+    GadgetId id;
+    ULONG kind;
+    const char *label;
+    ULONG place; // where the label goes
+    Across across;
+    int column; // a button's column, from the left
+    Down down;
+    bool filesOnly;                         // left out when only drawers are asked for
+    std::string HostFileRequester::*starts; // what a string gadget starts with; none is empty
+};
+
+// The gadgets in the order they are made, which is their order in the window.
+/* clang-format off */
+constexpr RequesterGadget RequesterGadgetTable[] = {
+    // ID       kind           label      label place     across          column  down           files only  starts with
+    {EntriesId, LISTVIEW_KIND, nullptr,   0,              Across::Whole,  0,      Down::Rest,    false,      nullptr},
+    {DrawerId,  STRING_KIND,   "Drawer",  PLACETEXT_LEFT, Across::Field,  0,      Down::Drawer,  false,      nullptr},
+    {FileId,    STRING_KIND,   "File",    PLACETEXT_LEFT, Across::Field,  0,      Down::File,    true,       &HostFileRequester::initialFile},
+    {OkId,      BUTTON_KIND,   "OK",      PLACETEXT_IN,   Across::Button, 0,      Down::Buttons, false,      nullptr},
+    {VolumesId, BUTTON_KIND,   "Volumes", PLACETEXT_IN,   Across::Button, 1,      Down::Buttons, false,      nullptr},
+    {ParentId,  BUTTON_KIND,   "Parent",  PLACETEXT_IN,   Across::Button, 2,      Down::Buttons, false,      nullptr},
+    {CancelId,  BUTTON_KIND,   "Cancel",  PLACETEXT_IN,   Across::Button, 3,      Down::Buttons, false,      nullptr},
+};
+/* clang-format on */
+static_assert(std::size(RequesterGadgetTable) == GadgetIdEnd - 1, "a row for every gadget ID");
+
+constexpr int CountButtonColumns() {
+    int columns = 0;
+    for (const RequesterGadget &gadget : RequesterGadgetTable) {
+        columns += gadget.across == Across::Button ? 1 : 0;
+    }
+    return columns;
+}
+constexpr int ButtonColumns = CountButtonColumns();
+
+struct Box {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+Box PlaceGadget(const RequesterGadget &gadget, int innerWidth, int innerHeight, bool drawersOnly) {
+    const int buttonsTop = innerHeight - Margin - RowHeight;
+    const int fileTop = buttonsTop - Gap - RowHeight;
+    const int drawerTop = (drawersOnly ? buttonsTop : fileTop) - Gap - RowHeight;
+    const int fieldLeft = Margin + FieldLabelWidth;
+    const int buttonWidth = (innerWidth - 2 * Margin - (ButtonColumns - 1) * Gap) / ButtonColumns;
+    Box box{};
+    switch (gadget.across) {
+    case Across::Whole:
+        box.left = Margin;
+        box.width = innerWidth - 2 * Margin;
+        break;
+    case Across::Field:
+        box.left = fieldLeft;
+        box.width = innerWidth - fieldLeft - Margin;
+        break;
+    case Across::Button:
+        box.left = Margin + gadget.column * (buttonWidth + Gap);
+        box.width = buttonWidth;
+        break;
+    }
+    box.height = RowHeight;
+    switch (gadget.down) {
+    case Down::Rest:
+        box.top = Margin;
+        box.height = drawerTop - Gap - Margin;
+        break;
+    case Down::Drawer:
+        box.top = drawerTop;
+        break;
+    case Down::File:
+        box.top = fileTop;
+        break;
+    case Down::Buttons:
+        box.top = buttonsTop;
+        break;
+    }
+    return box;
+}
 
 // When a message was sent, from its time stamp.
 uint64_t MicrosOf(const struct IntuiMessage &message) {
@@ -186,9 +277,7 @@ private:
     struct Window *window_ = nullptr;
     APTR visualInfo_ = nullptr;
     struct Gadget *gadgets_ = nullptr;
-    struct Gadget *entriesGadget_ = nullptr;
-    struct Gadget *drawerGadget_ = nullptr;
-    struct Gadget *fileGadget_ = nullptr;
+    struct Gadget *gadgetOf_[GadgetIdEnd] = {}; // by ID; none for a gadget left out
 
     std::optional<std::string> place_; // the drawer shown; nothing while the volumes are
     std::vector<DrawerEntry> entries_;
@@ -242,65 +331,41 @@ bool RequesterWindow::Open() {
     return true;
 }
 
-// Laid out from the bottom of the inner area up: the buttons, the File and Drawer fields, and
-// the list view taking what is left.
 bool RequesterWindow::MakeGadgets() {
-    const int innerWidth = window_->GZZWidth;
-    const int innerHeight = window_->GZZHeight;
-    const int buttonsTop = innerHeight - Margin - RowHeight;
-    const int fileTop = buttonsTop - Gap - RowHeight;
-    const int drawerTop = (requester_.drawersOnly ? buttonsTop : fileTop) - Gap - RowHeight;
-    const int fieldLeft = Margin + FieldLabelWidth;
-    const int fieldWidth = innerWidth - fieldLeft - Margin;
-
     struct Gadget *previous = tools_.gadtools->CreateContext(&gadgets_);
     labels_ = std::make_unique<LabelList>(tools_.exec, entries_);
-    struct NewGadget ng {};
-    ng.ng_VisualInfo = visualInfo_;
-
-    ng.ng_LeftEdge = Margin;
-    ng.ng_TopEdge = Margin;
-    ng.ng_Width = static_cast<WORD>(innerWidth - 2 * Margin);
-    ng.ng_Height = static_cast<WORD>(drawerTop - Gap - Margin);
-    ng.ng_GadgetID = EntriesId;
-    previous = entriesGadget_ =
-        tools_.gadtools->CreateGadget(LISTVIEW_KIND, previous, &ng, GTLV_Labels, &labels_->list,
-                                      GTLV_ShowSelected, nullptr, TAG_DONE);
-
-    ng.ng_LeftEdge = static_cast<WORD>(fieldLeft);
-    ng.ng_Width = static_cast<WORD>(fieldWidth);
-    ng.ng_Height = RowHeight;
-    ng.ng_Flags = PLACETEXT_LEFT;
-    ng.ng_TopEdge = static_cast<WORD>(drawerTop);
-    ng.ng_GadgetText = "Drawer";
-    ng.ng_GadgetID = DrawerId;
-    previous = drawerGadget_ = tools_.gadtools->CreateGadget(
-        STRING_KIND, previous, &ng, GTST_String, "", GTST_MaxChars, FieldMaxChars, TAG_DONE);
-    if (!requester_.drawersOnly) {
-        ng.ng_TopEdge = static_cast<WORD>(fileTop);
-        ng.ng_GadgetText = "File";
-        ng.ng_GadgetID = FileId;
-        previous = fileGadget_ = tools_.gadtools->CreateGadget(
-            STRING_KIND, previous, &ng, GTST_String, requester_.initialFile.c_str(), GTST_MaxChars,
-            FieldMaxChars, TAG_DONE);
-    }
-
-    struct Button {
-        const char *label;
-        GadgetId id;
-    };
-    const Button buttons[] = {
-        {"OK", OkId}, {"Volumes", VolumesId}, {"Parent", ParentId}, {"Cancel", CancelId}};
-    const int count = static_cast<int>(std::size(buttons));
-    const int buttonWidth = (innerWidth - 2 * Margin - (count - 1) * Gap) / count;
-    ng.ng_TopEdge = static_cast<WORD>(buttonsTop);
-    ng.ng_Width = static_cast<WORD>(buttonWidth);
-    ng.ng_Flags = PLACETEXT_IN;
-    for (int i = 0; i < count; ++i) {
-        ng.ng_LeftEdge = static_cast<WORD>(Margin + i * (buttonWidth + Gap));
-        ng.ng_GadgetText = buttons[i].label;
-        ng.ng_GadgetID = buttons[i].id;
-        previous = tools_.gadtools->CreateGadget(BUTTON_KIND, previous, &ng, TAG_DONE);
+    for (const RequesterGadget &gadget : RequesterGadgetTable) {
+        if (gadget.filesOnly && requester_.drawersOnly) {
+            continue;
+        }
+        const Box box =
+            PlaceGadget(gadget, window_->GZZWidth, window_->GZZHeight, requester_.drawersOnly);
+        struct NewGadget ng {};
+        ng.ng_LeftEdge = static_cast<WORD>(box.left);
+        ng.ng_TopEdge = static_cast<WORD>(box.top);
+        ng.ng_Width = static_cast<WORD>(box.width);
+        ng.ng_Height = static_cast<WORD>(box.height);
+        ng.ng_GadgetText = gadget.label;
+        ng.ng_GadgetID = gadget.id;
+        ng.ng_Flags = gadget.place;
+        ng.ng_VisualInfo = visualInfo_;
+        switch (gadget.kind) {
+        case LISTVIEW_KIND:
+            previous =
+                tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, GTLV_Labels,
+                                              &labels_->list, GTLV_ShowSelected, nullptr, TAG_DONE);
+            break;
+        case STRING_KIND: {
+            const char *text = gadget.starts != nullptr ? (requester_.*gadget.starts).c_str() : "";
+            previous = tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, GTST_String, text,
+                                                     GTST_MaxChars, FieldMaxChars, TAG_DONE);
+            break;
+        }
+        default:
+            previous = tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, TAG_DONE);
+            break;
+        }
+        gadgetOf_[gadget.id] = previous;
     }
     // A failure anywhere leaves previous NULL from there on.
     return previous != nullptr;
@@ -313,10 +378,10 @@ void RequesterWindow::Show(std::optional<std::string> drawer) {
     clicked_ = -1;
     // The new labels are in place before the old ones go.
     auto labels = std::make_unique<LabelList>(tools_.exec, entries_);
-    tools_.gadtools->GT_SetGadgetAttrs(entriesGadget_, window_, nullptr, GTLV_Labels, &labels->list,
-                                       GTLV_Top, 0, GTLV_Selected, ~0, TAG_DONE);
+    tools_.gadtools->GT_SetGadgetAttrs(gadgetOf_[EntriesId], window_, nullptr, GTLV_Labels,
+                                       &labels->list, GTLV_Top, 0, GTLV_Selected, ~0, TAG_DONE);
     labels_ = std::move(labels);
-    SetFieldText(drawerGadget_, place_.value_or(""));
+    SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
 }
 
 std::string RequesterWindow::FieldText(struct Gadget *field) {
@@ -342,7 +407,7 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
     clicked_ = index;
     clickedAt_ = when;
     if (!entry.drawer) {
-        SetFieldText(fileGadget_, entry.name);
+        SetFieldText(gadgetOf_[FileId], entry.name);
         return again ? Confirm() : Outcome::Going;
     }
     if (again) {
@@ -354,19 +419,19 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
 // A drawer that does not exist leaves the list as it is and the field back at the drawer listed,
 // so what is confirmed is always the drawer the user sees.
 bool RequesterWindow::GoToTypedDrawer() {
-    std::string typed = FieldText(drawerGadget_);
+    std::string typed = FieldText(gadgetOf_[DrawerId]);
     if (HostDirectoryOf(typed)) {
         Show(typed);
         return true;
     }
-    SetFieldText(drawerGadget_, place_.value_or(""));
+    SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
     return false;
 }
 
 // OK and Return in the File field take a drawer typed but not entered, as its Return would; when
 // it does not exist the request stays open on the drawer listed.
 Outcome RequesterWindow::ConfirmTyped() {
-    if (FieldText(drawerGadget_) != place_.value_or("") && !GoToTypedDrawer()) {
+    if (FieldText(gadgetOf_[DrawerId]) != place_.value_or("") && !GoToTypedDrawer()) {
         return Outcome::Going;
     }
     return Confirm();
@@ -376,7 +441,7 @@ Outcome RequesterWindow::ConfirmTyped() {
 // must come back with the drawer it was picked in.
 Outcome RequesterWindow::Confirm() {
     requester_.drawer = place_.value_or("");
-    requester_.file = fileGadget_ != nullptr ? FieldText(fileGadget_) : "";
+    requester_.file = gadgetOf_[FileId] != nullptr ? FieldText(gadgetOf_[FileId]) : "";
     return Outcome::Confirmed;
 }
 
