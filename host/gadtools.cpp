@@ -1,7 +1,7 @@
 // gadtools.library of the host: contexts and gadget chains, the visual information, attribute
 // access and the message calls. Each gadget gets an object of its kind (host/gadtools/), which
 // Intuition asks to draw, to handle input and to describe itself.
-#include "host/gadtools/gadtools.h"
+#include "host/gadtools.h"
 
 #include "host/fail.h"
 #include "host/gadtools/kind.h"

@@ -1,7 +1,7 @@
 // Tests of the host's GadTools through its interface and the gadget classes it binds: chains,
 // visual information, attributes, and what each kind does with clicks and keys, read back from
 // the dump record and from GT_GetGadgetAttrs.
-#include "host/gadtools/gadtools.h"
+#include "host/gadtools.h"
 
 #include "host/gadget_class.h"
 #include "host/libraries.h"
