@@ -26,90 +26,52 @@ struct GadToolsIFace *IGadTools = NULL;
 struct IconIFace *IIcon = NULL;
 struct CommoditiesIFace *ICommodities = NULL;
 
-/* The set's order is the order of opening and of every loop below; the two tables are parallel
-   and each ends with a NULL entry. */
+/* The set in its order, which is the order of opening and of every loop below; the walks end at
+   the entry whose base is NULL. The failure dump prints a library's base whole, as the
+   lower-case hexadecimal of its address, 0 for a library that is missing; datatypes.library has
+   no line in it. */
 /* clang-format off */
-/* base variable      index, library */
-struct Library **const LibraryBaseTable[10] = {
-    &IntuitionBase,   /* 0 intuition.library */
-    &P96Base,         /* 1 Picasso96API.library */
-    &GfxBase,         /* 2 graphics.library */
-    &DataTypesBase,   /* 3 datatypes.library */
-    &DosBase,         /* 4 dos.library */
-    &AslBase,         /* 5 asl.library */
-    &GadToolsBase,    /* 6 gadtools.library */
-    &IconBase,        /* 7 icon.library */
-    &CxBase,          /* 8 commodities.library */
-    NULL,
-};
-
-/* interface variable, same index */
-struct Interface **const LibraryInterfaceTable[10] = {
-    (struct Interface **)&IIntuition,
-    (struct Interface **)&IP96,
-    (struct Interface **)&IGraphics,
-    (struct Interface **)&IDataTypes,
-    (struct Interface **)&IDos,
-    (struct Interface **)&IAsl,
-    (struct Interface **)&IGadTools,
-    (struct Interface **)&IIcon,
-    (struct Interface **)&ICommodities,
-    NULL,
+const struct LibrarySetEntry LibrarySetTable[] = {
+    /* base           interface                           name                    version  dump line */
+    {&IntuitionBase, (struct Interface **)&IIntuition,   "intuition.library",    50, "IntuitionBase\t%lx\n"},
+    {&P96Base,       (struct Interface **)&IP96,         "Picasso96API.library",  0, "P96Base\t%lx\n"},
+    {&GfxBase,       (struct Interface **)&IGraphics,    "graphics.library",     48, "GfxBase\t%lx\n"},
+    {&DataTypesBase, (struct Interface **)&IDataTypes,   "datatypes.library",    39, NULL},
+    {&DosBase,       (struct Interface **)&IDos,         "dos.library",          51, "DosBase\t%lx\n"},
+    {&AslBase,       (struct Interface **)&IAsl,         "asl.library",          51, "AslBase\t%lx\n"},
+    {&GadToolsBase,  (struct Interface **)&IGadTools,    "gadtools.library",     50, "Gadtools\t%lx\n"},
+    {&IconBase,      (struct Interface **)&IIcon,        "icon.library",         51, "IconBase\t%lx\n"},
+    {&CxBase,        (struct Interface **)&ICommodities, "commodities.library",  50, "commodities.library\t%lx\n"},
+    {NULL,           NULL,                               NULL,                    0, NULL},
 };
 /* clang-format on */
-
-/* The failure dump: one line per library, datatypes.library has none. The base is printed
-   whole, as the lower-case hexadecimal of its address, 0 for a library that is missing. */
-struct LibraryDumpLine {
-    struct Library **base;
-    const char *format;
-};
-
-/* clang-format off */
-/* base            line */
-static const struct LibraryDumpLine LibraryDumpTable[] = {
-    {&IntuitionBase, "IntuitionBase\t%lx\n"},
-    {&P96Base,       "P96Base\t%lx\n"},
-    {&GfxBase,       "GfxBase\t%lx\n"},
-    {&DosBase,       "DosBase\t%lx\n"},
-    {&AslBase,       "AslBase\t%lx\n"},
-    {&GadToolsBase,  "Gadtools\t%lx\n"},
-    {&IconBase,      "IconBase\t%lx\n"},
-    {&CxBase,        "commodities.library\t%lx\n"},
-    {NULL,           NULL},
-};
-/* clang-format on */
+static_assert(sizeof LibrarySetTable / sizeof LibrarySetTable[0] == LibrarySetSize + 1,
+              "nine libraries and the end mark");
 
 int32_t LibraryMissing = 0;
 
 static void PrintLibraryDump(void) {
-    for (const struct LibraryDumpLine *line = LibraryDumpTable; line->base != NULL; line++) {
-        printf(line->format, (unsigned long)(uintptr_t)*line->base);
+    for (const struct LibrarySetEntry *entry = LibrarySetTable; entry->base != NULL; entry++) {
+        if (entry->dumpLine != NULL) {
+            printf(entry->dumpLine, (unsigned long)(uintptr_t)*entry->base);
+        }
     }
 }
 
 /* All nine are tried even after a failure, so the dump shows every library's state. */
 void OpenLibraries(void) {
-    IntuitionBase = IExec->OpenLibrary("intuition.library", 50);
-    P96Base = IExec->OpenLibrary("Picasso96API.library", 0);
-    GfxBase = IExec->OpenLibrary("graphics.library", 48);
-    DataTypesBase = IExec->OpenLibrary("datatypes.library", 39);
-    DosBase = IExec->OpenLibrary("dos.library", 51);
-    AslBase = IExec->OpenLibrary("asl.library", 51);
-    GadToolsBase = IExec->OpenLibrary("gadtools.library", 50);
-    IconBase = IExec->OpenLibrary("icon.library", 51);
-    CxBase = IExec->OpenLibrary("commodities.library", 50);
-
-    int32_t found = 0;
-    for (int i = 0; LibraryBaseTable[i] != NULL; i++) {
-        if (*LibraryBaseTable[i] == NULL) {
+    const struct LibrarySetEntry *entry;
+    for (entry = LibrarySetTable; entry->base != NULL; entry++) {
+        *entry->base = IExec->OpenLibrary(entry->name, entry->minimumVersion);
+    }
+    for (entry = LibrarySetTable; entry->base != NULL; entry++) {
+        if (*entry->base == NULL) {
             LibraryMissing = 1;
-            found = 1;
             break;
         }
     }
     /* This opening's own result: the flag may stand from an earlier one. */
-    if (found) {
+    if (entry->base != NULL) {
         PrintLibraryDump();
     }
 }
@@ -117,14 +79,14 @@ void OpenLibraries(void) {
 /* A missing library is reported and skipped; a library without its interface ends the walk. */
 int32_t ObtainInterfaces(void) {
     int32_t result = 1;
-    for (int i = 0; LibraryBaseTable[i] != NULL; i++) {
-        if (*LibraryBaseTable[i] == NULL) {
+    for (const struct LibrarySetEntry *entry = LibrarySetTable; entry->base != NULL; entry++) {
+        if (*entry->base == NULL) {
             printf("lib not loaded... error...\n");
             result = 0;
             continue;
         }
-        *LibraryInterfaceTable[i] = IExec->GetInterface(*LibraryBaseTable[i], "main", 1, NULL);
-        if (*LibraryInterfaceTable[i] == NULL) {
+        *entry->interface = IExec->GetInterface(*entry->base, "main", 1, NULL);
+        if (*entry->interface == NULL) {
             result = 0;
             break;
         }
@@ -139,23 +101,23 @@ int32_t OpenLibrarySet(void) {
 
 /* The trace goes through the start-up code's IDOS: the set's own IDos is released in this loop. */
 void ReleaseInterfaces(void) {
-    for (int i = 0; LibraryInterfaceTable[i] != NULL; i++) {
+    for (int i = 0; LibrarySetTable[i].base != NULL; i++) {
         if (LibraryMissing && IDOS != NULL) {
             IDOS->Printf("Close interface %i\n", i);
         }
-        if (*LibraryInterfaceTable[i] != NULL) {
-            IExec->DropInterface(*LibraryInterfaceTable[i]);
+        if (*LibrarySetTable[i].interface != NULL) {
+            IExec->DropInterface(*LibrarySetTable[i].interface);
         }
-        *LibraryInterfaceTable[i] = NULL;
+        *LibrarySetTable[i].interface = NULL;
     }
 }
 
 void CloseLibraries(void) {
-    for (int i = 0; LibraryBaseTable[i] != NULL; i++) {
-        if (*LibraryBaseTable[i] != NULL) {
-            IExec->CloseLibrary(*LibraryBaseTable[i]);
+    for (const struct LibrarySetEntry *entry = LibrarySetTable; entry->base != NULL; entry++) {
+        if (*entry->base != NULL) {
+            IExec->CloseLibrary(*entry->base);
         }
-        *LibraryBaseTable[i] = NULL;
+        *entry->base = NULL;
     }
 }
 

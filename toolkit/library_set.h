@@ -26,9 +26,20 @@ extern struct Library *CxBase;
 /* The set's own dos.library interface; the start-up code's IDOS is another one. */
 extern struct DOSIFace *IDos;
 
-/* Addresses of the base and interface variables in set order, each ended by a NULL entry. */
-extern struct Library **const LibraryBaseTable[10];
-extern struct Interface **const LibraryInterfaceTable[10];
+/* One library of the set: where its base and its main interface are kept, the name and the
+   lowest version it is opened with (0: any), and its line of the failure dump (NULL: none). */
+struct LibrarySetEntry {
+    struct Library **base;
+    struct Interface **interface;
+    CONST_STRPTR name;
+    ULONG minimumVersion;
+    CONST_STRPTR dumpLine;
+};
+
+enum { LibrarySetSize = 9 };
+
+/* The nine libraries in set order, ended by an entry whose base is NULL. */
+extern const struct LibrarySetEntry LibrarySetTable[LibrarySetSize + 1];
 
 /* 1 once a library failed to open; switches on the close trace. */
 extern int32_t LibraryMissing;

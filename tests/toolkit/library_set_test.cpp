@@ -80,8 +80,8 @@ protected:
     void ExpectEverythingGivenBack() const {
         for (int i = 0; i < 9; ++i) {
             SCOPED_TRACE(SetLibraries[i].name);
-            EXPECT_EQ(*LibraryBaseTable[i], nullptr);
-            EXPECT_EQ(*LibraryInterfaceTable[i], nullptr);
+            EXPECT_EQ(*LibrarySetTable[i].base, nullptr);
+            EXPECT_EQ(*LibrarySetTable[i].interface, nullptr);
             EXPECT_EQ(host::OpenLibraryCount(SetLibraries[i].name), opens_[i]);
             EXPECT_EQ(host::InterfaceCount(SetLibraries[i].name), interfaces_[i]);
         }
@@ -102,7 +102,7 @@ std::string OutputOf(Call call) {
     return testing::internal::GetCapturedStdout();
 }
 
-TEST_F(LibrarySetTest, TablesListTheSetInOrderAndEndWithANullEntry) {
+TEST_F(LibrarySetTest, TheTableListsTheSetInOrderAndEndsWithANullEntry) {
     struct Library **const bases[9] = {&IntuitionBase, &P96Base,  &GfxBase,
                                        &DataTypesBase, &DosBase,  &AslBase,
                                        &GadToolsBase,  &IconBase, &CxBase};
@@ -111,11 +111,15 @@ TEST_F(LibrarySetTest, TablesListTheSetInOrderAndEndWithANullEntry) {
         (Interface **)&IDataTypes, (Interface **)&IDos,  (Interface **)&IAsl,
         (Interface **)&IGadTools,  (Interface **)&IIcon, (Interface **)&ICommodities};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(LibraryBaseTable[i], bases[i]) << i;
-        EXPECT_EQ(LibraryInterfaceTable[i], interfaces[i]) << i;
+        SCOPED_TRACE(SetLibraries[i].name);
+        EXPECT_EQ(LibrarySetTable[i].base, bases[i]);
+        EXPECT_EQ(LibrarySetTable[i].interface, interfaces[i]);
+        EXPECT_STREQ(LibrarySetTable[i].name, SetLibraries[i].name);
     }
-    EXPECT_EQ(LibraryBaseTable[9], nullptr);
-    EXPECT_EQ(LibraryInterfaceTable[9], nullptr);
+    EXPECT_EQ(LibrarySetTable[9].base, nullptr);
+    EXPECT_EQ(LibrarySetTable[9].interface, nullptr);
+    EXPECT_EQ(LibrarySetTable[9].name, nullptr);
+    EXPECT_EQ(LibrarySetTable[9].dumpLine, nullptr);
 }
 
 TEST_F(LibrarySetTest, OpensWhenEveryLibraryMeetsItsMinimumAndReportsWhatIsMissing) {
@@ -153,8 +157,8 @@ TEST_F(LibrarySetTest, OpensWhenEveryLibraryMeetsItsMinimumAndReportsWhatIsMissi
         for (int i = 0; i < 9; ++i) {
             bool present =
                 std::find(row.missing.begin(), row.missing.end(), i) == row.missing.end();
-            EXPECT_EQ(*LibraryBaseTable[i] != nullptr, present) << SetLibraries[i].name;
-            EXPECT_EQ(*LibraryInterfaceTable[i] != nullptr, present) << SetLibraries[i].name;
+            EXPECT_EQ(*LibrarySetTable[i].base != nullptr, present) << SetLibraries[i].name;
+            EXPECT_EQ(*LibrarySetTable[i].interface != nullptr, present) << SetLibraries[i].name;
         }
 
         // The trace goes through the start-up code's IDOS, so it shows even when the set's
@@ -173,8 +177,8 @@ TEST_F(LibrarySetTest, AMissingInterfaceStopsTheWalkWithoutAMessage) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(LibraryMissing, 0);
     for (int i = 0; i < 9; ++i) {
-        EXPECT_NE(*LibraryBaseTable[i], nullptr) << SetLibraries[i].name;
-        EXPECT_EQ(*LibraryInterfaceTable[i] != nullptr, i < 2) << SetLibraries[i].name;
+        EXPECT_NE(*LibrarySetTable[i].base, nullptr) << SetLibraries[i].name;
+        EXPECT_EQ(*LibrarySetTable[i].interface != nullptr, i < 2) << SetLibraries[i].name;
     }
     EXPECT_EQ(OutputOf(CloseLibrarySet), "");
     ExpectEverythingGivenBack();
@@ -185,10 +189,10 @@ TEST_F(LibrarySetTest, AMissingInterfaceStopsTheWalkWithoutAMessage) {
 std::vector<std::string> GivenBack;
 struct ExecIFace *RealExec = nullptr;
 
-template <typename Item>
-int SetIndexOf(const Item *item, Item **const *table) {
-    for (int i = 0; table[i] != nullptr; ++i) {
-        if (*table[i] == item) {
+// The set index of the entry whose base or interface variable holds item.
+int SetIndexOf(const void *item) {
+    for (int i = 0; LibrarySetTable[i].base != nullptr; ++i) {
+        if (*LibrarySetTable[i].base == item || *LibrarySetTable[i].interface == item) {
             return i;
         }
     }
@@ -196,12 +200,12 @@ int SetIndexOf(const Item *item, Item **const *table) {
 }
 
 void RecordingDropInterface(struct Interface *iface) {
-    GivenBack.push_back("drop " + std::to_string(SetIndexOf(iface, LibraryInterfaceTable)));
+    GivenBack.push_back("drop " + std::to_string(SetIndexOf(iface)));
     RealExec->DropInterface(iface);
 }
 
 void RecordingCloseLibrary(struct Library *library) {
-    GivenBack.push_back("close " + std::to_string(SetIndexOf(library, LibraryBaseTable)));
+    GivenBack.push_back("close " + std::to_string(SetIndexOf(library)));
     RealExec->CloseLibrary(library);
 }
 
