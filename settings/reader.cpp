@@ -22,7 +22,7 @@ struct SettingsKey {
 /* The keys, tested in this order and spelled as the start bar spells them.
    {key, length, kind, field, labels} */
 static const SettingsKey SettingsKeys[] = {
-    {KEY("LOGO="), LogoKey, nullptr, nullptr},
+    {KEY("LOGO="), LogoKey, NULL, NULL},
     {KEY("Bar size="), ChoiceKey, &Settings.barSize, BarSizeLabels},
     {KEY("Time="), ChoiceKey, &Settings.time, OffOnLabels},
     {KEY("Memory="), ChoiceKey, &Settings.memory, MemoryLabels},
@@ -31,10 +31,10 @@ static const SettingsKey SettingsKeys[] = {
     {KEY("Show Icons="), ChoiceKey, &Settings.showIcons, OffOnLabels},
     {KEY("Only Icons="), ChoiceKey, &Settings.onlyIcons, OnlyIconsLabels},
     {KEY("Auto Close="), ChoiceKey, &Settings.autoClose, AutoCloseLabels},
-    {KEY("Open Delay="), NumberKey, &Settings.openDelay, nullptr},
-    {KEY("Close Delay="), NumberKey, &Settings.closeDelay, nullptr},
-    {KEY("STACK="), NumberKey, &Settings.stack, nullptr},
-    {nullptr, 0, NumberKey, nullptr, nullptr},
+    {KEY("Open Delay="), NumberKey, &Settings.openDelay, NULL},
+    {KEY("Close Delay="), NumberKey, &Settings.closeDelay, NULL},
+    {KEY("STACK="), NumberKey, &Settings.stack, NULL},
+    {NULL, 0, NumberKey, NULL, NULL},
 };
 
 #undef KEY
@@ -42,8 +42,8 @@ static const SettingsKey SettingsKeys[] = {
 enum { LineBufferSize = 1000, ReadBlockSize = 1 << 16 };
 
 static char *CopyText(const char *text, size_t length) {
-    char *copy = static_cast<char *>(malloc(length + 1));
-    if (copy != nullptr) {
+    char *copy = (char *)malloc(length + 1);
+    if (copy != NULL) {
         memcpy(copy, text, length);
         copy[length] = '\0';
     }
@@ -71,7 +71,7 @@ static int32_t ReadNumber(const char *text, int32_t *number) {
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
         ++p;
     }
-    bool negative = *p == '-';
+    int32_t negative = *p == '-';
     if (*p == '-' || *p == '+') {
         ++p;
     }
@@ -86,7 +86,7 @@ static int32_t ReadNumber(const char *text, int32_t *number) {
         return 0;
     }
     /* Counting stops one past the magnitude of INT32_MIN: enough to know the value is clamped. */
-    const int64_t limit = int64_t{INT32_MAX} + 2;
+    const int64_t limit = (int64_t)INT32_MAX + 2;
     int64_t magnitude = 0;
     for (; DigitValue(*p) < base; ++p) {
         magnitude = magnitude * base + DigitValue(*p);
@@ -100,7 +100,7 @@ static int32_t ReadNumber(const char *text, int32_t *number) {
     } else if (value < INT32_MIN) {
         value = INT32_MIN;
     }
-    *number = static_cast<int32_t>(value);
+    *number = (int32_t)value;
     return 1;
 }
 
@@ -113,21 +113,21 @@ static int32_t KeyMatches(const SettingsKey *row, const char *line, size_t lengt
 /* Handles one line of length characters, its newline included when it has one. */
 static void ReadSettingsLine(char *line, size_t length) {
     /* A NUL byte ends the line's text, as it ends any text. */
-    const char *nul = static_cast<const char *>(memchr(line, '\0', length));
-    if (nul != nullptr) {
-        length = static_cast<size_t>(nul - line);
+    const char *nul = (const char *)memchr(line, '\0', length);
+    if (nul != NULL) {
+        length = (size_t)(nul - line);
     }
-    char *equals = static_cast<char *>(memchr(line, '=', length));
-    if (equals == nullptr) {
+    char *equals = (char *)memchr(line, '=', length);
+    if (equals == NULL) {
         return;
     }
     if (line[length - 1] == '\n') {
         line[--length] = '\0';
     }
     char *value = equals + 1;
-    size_t valueLength = length - static_cast<size_t>(value - line);
-    size_t keyLength = static_cast<size_t>(equals - line) + 1;
-    for (const SettingsKey *row = SettingsKeys; row->key != nullptr; ++row) {
+    size_t valueLength = length - (size_t)(value - line);
+    size_t keyLength = (size_t)(equals - line) + 1;
+    for (const SettingsKey *row = SettingsKeys; row->key != NULL; ++row) {
         if (!KeyMatches(row, line, keyLength)) {
             continue;
         }
@@ -176,12 +176,12 @@ static size_t ReadPiece(LineReader *reader, char *line) {
         size_t room = LineBufferSize - 1 - length;
         size_t available = reader->end - reader->start;
         size_t want = available < room ? available : room;
-        const char *newline = static_cast<const char *>(memchr(from, '\n', want));
-        size_t take = newline != nullptr ? static_cast<size_t>(newline - from) + 1 : want;
+        const char *newline = (const char *)memchr(from, '\n', want);
+        size_t take = newline != NULL ? (size_t)(newline - from) + 1 : want;
         memcpy(line + length, from, take);
         length += take;
         reader->start += take;
-        if (newline != nullptr) {
+        if (newline != NULL) {
             break;
         }
     }
@@ -190,7 +190,7 @@ static size_t ReadPiece(LineReader *reader, char *line) {
 }
 
 void LoadSettings(const char *path) {
-    if (Settings.logoPath == nullptr) {
+    if (Settings.logoPath == NULL) {
         Settings.logoPath = CopyText("gfx/logo.jpg", strlen("gfx/logo.jpg"));
     }
     Settings.openDelay = 25;
@@ -198,10 +198,10 @@ void LoadSettings(const char *path) {
     Settings.time = 0;
     Settings.barSize = 0;
 
-    char *line = static_cast<char *>(malloc(LineBufferSize));
-    char *block = static_cast<char *>(malloc(ReadBlockSize));
-    FILE *file = line != nullptr && block != nullptr ? fopen(path, "r") : nullptr;
-    if (file != nullptr) {
+    char *line = (char *)malloc(LineBufferSize);
+    char *block = (char *)malloc(ReadBlockSize);
+    FILE *file = line != NULL && block != NULL ? fopen(path, "r") : NULL;
+    if (file != NULL) {
         LineReader reader = {file, block, 0, 0};
         /* A line longer than the buffer arrives in pieces, each read as a line of its own. */
         size_t length;

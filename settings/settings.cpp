@@ -5,29 +5,29 @@
 #include <cstddef>
 
 SettingsRecord Settings = {
-    nullptr, /* logoPath: none until the first reading */
-    0,       /* openDelay */
-    0,       /* closeDelay */
-    30000,   /* stack */
-    0,       /* barSize: "Large" */
-    1,       /* time: "On" */
-    1,       /* memory: "Classic" */
-    1,       /* showScreens: "On" */
-    0,       /* showIcons: "Off" */
-    1,       /* onlyIcons: "Only Icons" */
-    1,       /* autoClose: "When you select" */
-    1,       /* showQuit: "On" */
+    NULL,  /* logoPath: none until the first reading */
+    0,     /* openDelay */
+    0,     /* closeDelay */
+    30000, /* stack */
+    0,     /* barSize: "Large" */
+    1,     /* time: "On" */
+    1,     /* memory: "Classic" */
+    1,     /* showScreens: "On" */
+    0,     /* showIcons: "Off" */
+    1,     /* onlyIcons: "Only Icons" */
+    1,     /* autoClose: "When you select" */
+    1,     /* showQuit: "On" */
 };
 
-ChoiceLabels OffOnLabels = {"Off", "On", nullptr};
-ChoiceLabels BarSizeLabels = {"Large", "Small", nullptr};
-ChoiceLabels MemoryLabels = {"Off", "Classic", "RGB", nullptr};
-ChoiceLabels OnlyIconsLabels = {"All files", "Only Icons", nullptr};
-ChoiceLabels AutoCloseLabels = {"Never", "When you select", nullptr};
+ChoiceLabels OffOnLabels = {"Off", "On", NULL};
+ChoiceLabels BarSizeLabels = {"Large", "Small", NULL};
+ChoiceLabels MemoryLabels = {"Off", "Classic", "RGB", NULL};
+ChoiceLabels OnlyIconsLabels = {"All files", "Only Icons", NULL};
+ChoiceLabels AutoCloseLabels = {"Never", "When you select", NULL};
 
 /* Only A to Z fold, whatever the locale: the start bar compares its keys and labels this way. */
 static char FoldLetter(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
 int32_t EqualIgnoringCase(const char *a, const char *b) {
@@ -48,7 +48,7 @@ int32_t EqualIgnoringCaseFor(const char *a, const char *b, size_t length) {
 }
 
 int32_t LabelIndex(const char *const *labels, const char *text) {
-    for (int32_t i = 0; labels[i] != nullptr; ++i) {
+    for (int32_t i = 0; labels[i] != NULL; ++i) {
         if (EqualIgnoringCase(labels[i], text)) {
             return i;
         }

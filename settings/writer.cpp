@@ -20,28 +20,28 @@ struct SettingsLine {
     LineValue value;
     const char *const *labels;
     const int32_t *field;
-    bool onlyWithLogo;
+    int32_t onlyWithLogo;
 };
 
 /* The lines of the file, in their order.
    {format, value, labels, field, only when a logo path is set} */
 static const SettingsLine SettingsLines[] = {
-    {"Time=%s\n", LabelValue, OffOnLabels, &Settings.time, false},
-    {"Bar size=%s\n", LabelValue, BarSizeLabels, &Settings.barSize, false},
-    {"Memory=%s\n", LabelValue, MemoryLabels, &Settings.memory, false},
-    {"Show screens=%s\n", LabelValue, OffOnLabels, &Settings.showScreens, false},
-    {";------------------------------------------\n", NoValue, nullptr, nullptr, true},
-    {"Logo=%.*s\n", LogoValue, nullptr, nullptr, true},
-    {";------------------------------------------\n", NoValue, nullptr, nullptr, false},
-    {"Show Icons=%s\n", LabelValue, OffOnLabels, &Settings.showIcons, false},
-    {"Only Icons=%s\n", LabelValue, OnlyIconsLabels, &Settings.onlyIcons, false},
-    {"Auto Close=%s\n", LabelValue, AutoCloseLabels, &Settings.autoClose, false},
-    {"Show Quit=%s\n", LabelValue, OffOnLabels, &Settings.showQuit, false},
-    {"Open Delay=%i\n", NumberValue, nullptr, &Settings.openDelay, false},
-    {"Close Delay=%i\n", NumberValue, nullptr, &Settings.closeDelay, false},
-    {";------------------------------------------\n", NoValue, nullptr, nullptr, false},
-    {"Stack=%i\n", NumberValue, nullptr, &Settings.stack, false},
-    {nullptr, NoValue, nullptr, nullptr, false},
+    {"Time=%s\n", LabelValue, OffOnLabels, &Settings.time, 0},
+    {"Bar size=%s\n", LabelValue, BarSizeLabels, &Settings.barSize, 0},
+    {"Memory=%s\n", LabelValue, MemoryLabels, &Settings.memory, 0},
+    {"Show screens=%s\n", LabelValue, OffOnLabels, &Settings.showScreens, 0},
+    {";------------------------------------------\n", NoValue, NULL, NULL, 1},
+    {"Logo=%.*s\n", LogoValue, NULL, NULL, 1},
+    {";------------------------------------------\n", NoValue, NULL, NULL, 0},
+    {"Show Icons=%s\n", LabelValue, OffOnLabels, &Settings.showIcons, 0},
+    {"Only Icons=%s\n", LabelValue, OnlyIconsLabels, &Settings.onlyIcons, 0},
+    {"Auto Close=%s\n", LabelValue, AutoCloseLabels, &Settings.autoClose, 0},
+    {"Show Quit=%s\n", LabelValue, OffOnLabels, &Settings.showQuit, 0},
+    {"Open Delay=%i\n", NumberValue, NULL, &Settings.openDelay, 0},
+    {"Close Delay=%i\n", NumberValue, NULL, &Settings.closeDelay, 0},
+    {";------------------------------------------\n", NoValue, NULL, NULL, 0},
+    {"Stack=%i\n", NumberValue, NULL, &Settings.stack, 0},
+    {NULL, NoValue, NULL, NULL, 0},
 };
 
 static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
@@ -52,13 +52,13 @@ static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
         /* A line break in the path would start a line of its own that the reader takes for a
            key, so the path is written only up to its first newline. A carriage return stays:
            it adds no line, and a file with CR LF line ends carries one there anyway. */
-        int length = static_cast<int>(strcspn(Settings.logoPath, "\n"));
+        int length = (int)strcspn(Settings.logoPath, "\n");
         return fprintf(file, line->format, length, Settings.logoPath);
     }
     case LabelValue:
         return fprintf(file, line->format, line->labels[*line->field]);
     case NumberValue:
-        return fprintf(file, line->format, static_cast<int>(*line->field));
+        return fprintf(file, line->format, (int)*line->field);
     }
     return EOF;
 }
@@ -66,8 +66,8 @@ static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
 /* 1 when every line reached the file and the file closed cleanly; the file is closed either way. */
 static int32_t WriteSettingsFile(FILE *file) {
     int32_t written = 1;
-    for (const SettingsLine *line = SettingsLines; line->format != nullptr && written; ++line) {
-        if (line->onlyWithLogo && Settings.logoPath == nullptr) {
+    for (const SettingsLine *line = SettingsLines; line->format != NULL && written; ++line) {
+        if (line->onlyWithLogo && Settings.logoPath == NULL) {
             continue;
         }
         written = WriteSettingsLine(file, line) >= 0;
@@ -104,9 +104,9 @@ static Replacement ReplaceFile(const char *newPath, const char *path) {
 int32_t WriteSettings(int32_t destination) {
     const char *directory = SettingsDirectories[destination];
     size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
-    char *path = static_cast<char *>(malloc(pathSize));
-    char *newPath = static_cast<char *>(malloc(pathSize + strlen(NewFileSuffix)));
-    if (path == nullptr || newPath == nullptr) {
+    char *path = (char *)malloc(pathSize);
+    char *newPath = (char *)malloc(pathSize + strlen(NewFileSuffix));
+    if (path == NULL || newPath == NULL) {
         printf("Could not write %s%s\n", directory, SettingsFileName);
         free(path);
         free(newPath);
@@ -119,7 +119,7 @@ int32_t WriteSettings(int32_t destination) {
        the old one and takes the half-written one away. */
     Replacement replacement = OldFileKept;
     FILE *file = fopen(newPath, "w");
-    if (file != nullptr) {
+    if (file != NULL) {
         if (WriteSettingsFile(file)) {
             replacement = ReplaceFile(newPath, path);
         } else {

@@ -1,6 +1,6 @@
-// Drawing on the window in the current slot of WindowTable through graphics.library: lines,
-// filled rectangles, pens and the drawing position. The toolkit's callers draw with these; the
-// editor itself does not.
+/* Drawing on the window in the current slot of WindowTable through graphics.library: lines,
+   filled rectangles, pens and the drawing position. The toolkit's callers draw with these; the
+   editor itself does not. */
 #include "toolkit/drawing.h"
 
 #include "toolkit/library_set.h"

@@ -1,7 +1,7 @@
-// The toolkit's numbered gadget lists and its builders, one per GadTools kind. The editor builds
-// its window's gadgets into list 1 with the list builders, finds them by ID, attaches the list
-// to its window and frees it at shutdown; the chain builders serve callers that keep their own
-// chain.
+/* The toolkit's numbered gadget lists and its builders, one per GadTools kind. The editor builds
+   its window's gadgets into list 1 with the list builders, finds them by ID, attaches the list
+   to its window and frees it at shutdown; the chain builders serve callers that keep their own
+   chain. */
 #include "toolkit/gadgets.h"
 
 #include "toolkit/library_set.h"

@@ -1,6 +1,6 @@
-// The nine system libraries the program runs on, each with its base and its "main" interface.
-// The editor opens the set first thing at start-up and closes it on every way out; every later
-// call into the platform goes through the interface variables defined here.
+/* The nine system libraries the program runs on, each with its base and its "main" interface.
+   The editor opens the set first thing at start-up and closes it on every way out; every later
+   call into the platform goes through the interface variables defined here. */
 #include "toolkit/library_set.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The toolkit's file and drawer requesters over asl.library, and the probe that tells whether a
-// name exists over dos.library. The editor's Logo button calls AskFilePath; AskDrawerPath and
-// PathExists belong to the toolkit's general layer.
+/* The toolkit's file and drawer requesters over asl.library, and the probe that tells whether a
+   name exists over dos.library. The editor's Logo button calls AskFilePath; AskDrawerPath and
+   PathExists belong to the toolkit's general layer. */
 #include "toolkit/requesters.h"
 
 #include "toolkit/library_set.h"
