@@ -1,25 +1,18 @@
-// asl.library of the host: the file requester, a modal window of GadTools gadgets on the default
-// public screen. It is built like any other library on the platform, on the public interfaces of
-// exec, intuition and gadtools, which it opens for the length of one request. The drawers it
-// lists are the host directories behind the platform's volume paths; the caller only ever sees
-// platform paths ("Work:Pics", "ENV:").
-#include "host/asl/drawers.h"
+// asl.library of the host: its calls, which hand out file requesters and show them. The window
+// is host/asl/requester.cpp, a modal window of GadTools gadgets on the default public screen,
+// built like any other program on the platform's public interfaces. The drawers it lists are
+// the host directories behind the platform's volume paths; the caller only ever sees platform
+// paths ("Work:Pics", "ENV:").
+#include "host/asl/requester.h"
 #include "host/fail.h"
 #include "host/libraries.h"
 #include "host/tags.h"
 
 #include <interfaces/asl.h>
-#include <interfaces/exec.h>
-#include <interfaces/gadtools.h>
-#include <interfaces/intuition.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 namespace host {
 namespace {
@@ -27,12 +20,7 @@ namespace {
 // What AllocAslRequest hands out; the caller sees only the leading FileRequester.
 struct HostFileRequester {
     struct FileRequester public_ {};
-    std::string title = "Select a file";
-    std::optional<std::string> initialDrawer;
-    std::string initialFile;
-    bool drawersOnly = false;
-    std::string drawer; // fr_Drawer and fr_File point into these
-    std::string file;
+    FileRequest request; // fr_Drawer and fr_File point into its drawer and file
 };
 static_assert(std::is_standard_layout_v<HostFileRequester>);
 
@@ -40,25 +28,25 @@ HostFileRequester *HostRequesterOf(APTR requester) {
     return reinterpret_cast<HostFileRequester *>(requester);
 }
 
-// Tags of AllocAslRequest set the requester's defaults; those of AslRequest change them.
-void ReadRequesterTags(HostFileRequester &requester, const struct TagItem *tags) {
+// Tags of AllocAslRequest set the request's defaults; those of AslRequest change them.
+void ReadRequesterTags(FileRequest &request, const struct TagItem *tags) {
     while (const struct TagItem *tag = NextTag(&tags)) {
         const char *text = reinterpret_cast<const char *>(tag->ti_Data);
         switch (tag->ti_Tag) {
         case ASLFR_TitleText:
             if (text != nullptr) {
-                requester.title = text;
+                request.title = text;
             }
             break;
         case ASLFR_DrawersOnly:
-            requester.drawersOnly = tag->ti_Data != 0;
+            request.drawersOnly = tag->ti_Data != 0;
             break;
         case ASLFR_InitialDrawer:
-            requester.initialDrawer =
+            request.initialDrawer =
                 text != nullptr ? std::optional<std::string>(text) : std::nullopt;
             break;
         case ASLFR_InitialFile:
-            requester.initialFile = text != nullptr ? text : "";
+            request.initialFile = text != nullptr ? text : "";
             break;
         default:
             break;
@@ -66,470 +54,27 @@ void ReadRequesterTags(HostFileRequester &requester, const struct TagItem *tags)
     }
 }
 
-// ---- the libraries the requester is built on, held for one request
-
-struct Toolbox {
-    ExecIFace *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
-    struct Library *intuitionBase = nullptr;
-    IntuitionIFace *intuition = nullptr;
-    struct Library *gadtoolsBase = nullptr;
-    GadToolsIFace *gadtools = nullptr;
-
-    Toolbox() {
-        intuitionBase = exec->OpenLibrary("intuition.library", 50);
-        gadtoolsBase = exec->OpenLibrary("gadtools.library", 50);
-        if (intuitionBase != nullptr) {
-            intuition = reinterpret_cast<IntuitionIFace *>(
-                exec->GetInterface(intuitionBase, "main", 1, nullptr));
-        }
-        if (gadtoolsBase != nullptr) {
-            gadtools = reinterpret_cast<GadToolsIFace *>(
-                exec->GetInterface(gadtoolsBase, "main", 1, nullptr));
-        }
-    }
-    ~Toolbox() {
-        if (gadtools != nullptr) {
-            exec->DropInterface(reinterpret_cast<struct Interface *>(gadtools));
-        }
-        if (intuition != nullptr) {
-            exec->DropInterface(reinterpret_cast<struct Interface *>(intuition));
-        }
-        if (gadtoolsBase != nullptr) {
-            exec->CloseLibrary(gadtoolsBase);
-        }
-        if (intuitionBase != nullptr) {
-            exec->CloseLibrary(intuitionBase);
-        }
-    }
-    Toolbox(const Toolbox &) = delete;
-    Toolbox &operator=(const Toolbox &) = delete;
-
-    bool ready() const { return intuition != nullptr && gadtools != nullptr; }
-};
-
-// The entries as a list view's labels. The list view keeps pointers into it, so it never moves.
-struct LabelList {
-    struct List list {};
-    std::vector<std::string> texts;
-    std::vector<struct Node> nodes;
-
-    LabelList(ExecIFace *exec, const std::vector<DrawerEntry> &entries) {
-        exec->NewList(&list);
-        texts.reserve(entries.size());
-        nodes.resize(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            texts.push_back(entries[i].drawer && entries[i].name.back() != ':'
-                                ? entries[i].name + " (dir)"
-                                : entries[i].name);
-            nodes[i].ln_Name = texts[i].data();
-            exec->AddTail(&list, &nodes[i]);
-        }
-    }
-    LabelList(const LabelList &) = delete;
-    LabelList &operator=(const LabelList &) = delete;
-};
-
-// ---- the requester window
-
-enum GadgetId : UWORD {
-    EntriesId = 1,
-    DrawerId,
-    FileId,
-    OkId,
-    VolumesId,
-    ParentId,
-    CancelId,
-    GadgetIdEnd,
-};
-
-enum class Outcome { Going, Confirmed, Cancelled };
-
-constexpr int Margin = 6;
-constexpr int Gap = 4;
-constexpr int RowHeight = 16;
-constexpr int FieldLabelWidth = 56; // "Drawer" and a gap
-constexpr int WindowWidth = 340;
-constexpr int WindowHeight = 300;
-constexpr LONG FieldMaxChars = 1024;
-constexpr UWORD TabCode = 0x09;                 // a string gadget left with Tab instead of Return
-constexpr uint64_t DoubleClickMicros = 1000000; // the longest wait for the second click
-
-// Where a gadget stands across the inner area: the whole width between the margins, right of
-// the field labels, or one of the button columns, which share the width evenly.
-enum class Across { Whole, Field, Button };
-// And down it, laid out from the bottom up: the buttons, the File and Drawer fields, and the
-// list view taking what is left above them.
-enum class Down { Rest, Drawer, File, Buttons };
-
-struct RequesterGadget {
-    GadgetId id;
-    ULONG kind;
-    const char *label;
-    ULONG place; // where the label goes
-    Across across;
-    int column; // a button's column, from the left
-    Down down;
-    bool filesOnly;                         // left out when only drawers are asked for
-    std::string HostFileRequester::*starts; // what a string gadget starts with; none is empty
-};
-
-// The gadgets in the order they are made, which is their order in the window.
-/* clang-format off */
-constexpr RequesterGadget RequesterGadgetTable[] = {
-    // ID       kind           label      label place     across          column  down           files only  starts with
-    {EntriesId, LISTVIEW_KIND, nullptr,   0,              Across::Whole,  0,      Down::Rest,    false,      nullptr},
-    {DrawerId,  STRING_KIND,   "Drawer",  PLACETEXT_LEFT, Across::Field,  0,      Down::Drawer,  false,      nullptr},
-    {FileId,    STRING_KIND,   "File",    PLACETEXT_LEFT, Across::Field,  0,      Down::File,    true,       &HostFileRequester::initialFile},
-    {OkId,      BUTTON_KIND,   "OK",      PLACETEXT_IN,   Across::Button, 0,      Down::Buttons, false,      nullptr},
-    {VolumesId, BUTTON_KIND,   "Volumes", PLACETEXT_IN,   Across::Button, 1,      Down::Buttons, false,      nullptr},
-    {ParentId,  BUTTON_KIND,   "Parent",  PLACETEXT_IN,   Across::Button, 2,      Down::Buttons, false,      nullptr},
-    {CancelId,  BUTTON_KIND,   "Cancel",  PLACETEXT_IN,   Across::Button, 3,      Down::Buttons, false,      nullptr},
-};
-/* clang-format on */
-static_assert(std::size(RequesterGadgetTable) == GadgetIdEnd - 1, "a row for every gadget ID");
-
-constexpr int CountButtonColumns() {
-    int columns = 0;
-    for (const RequesterGadget &gadget : RequesterGadgetTable) {
-        columns += gadget.across == Across::Button ? 1 : 0;
-    }
-    return columns;
+// Both point at the answer of the last request confirmed, empty before the first.
+void PointAtAnswer(HostFileRequester &requester) {
+    requester.public_.fr_Drawer = requester.request.drawer.data();
+    requester.public_.fr_File = requester.request.file.data();
 }
-constexpr int ButtonColumns = CountButtonColumns();
-
-struct Box {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-Box PlaceGadget(const RequesterGadget &gadget, int innerWidth, int innerHeight, bool drawersOnly) {
-    const int buttonsTop = innerHeight - Margin - RowHeight;
-    const int fileTop = buttonsTop - Gap - RowHeight;
-    const int drawerTop = (drawersOnly ? buttonsTop : fileTop) - Gap - RowHeight;
-    const int fieldLeft = Margin + FieldLabelWidth;
-    const int buttonWidth = (innerWidth - 2 * Margin - (ButtonColumns - 1) * Gap) / ButtonColumns;
-    Box box{};
-    switch (gadget.across) {
-    case Across::Whole:
-        box.left = Margin;
-        box.width = innerWidth - 2 * Margin;
-        break;
-    case Across::Field:
-        box.left = fieldLeft;
-        box.width = innerWidth - fieldLeft - Margin;
-        break;
-    case Across::Button:
-        box.left = Margin + gadget.column * (buttonWidth + Gap);
-        box.width = buttonWidth;
-        break;
-    }
-    box.height = RowHeight;
-    switch (gadget.down) {
-    case Down::Rest:
-        box.top = Margin;
-        box.height = drawerTop - Gap - Margin;
-        break;
-    case Down::Drawer:
-        box.top = drawerTop;
-        break;
-    case Down::File:
-        box.top = fileTop;
-        break;
-    case Down::Buttons:
-        box.top = buttonsTop;
-        break;
-    }
-    return box;
-}
-
-// When a message was sent, from its time stamp.
-uint64_t MicrosOf(const struct IntuiMessage &message) {
-    return uint64_t(message.Seconds) * 1000000 + message.Micros;
-}
-
-class RequesterWindow {
-public:
-    RequesterWindow(Toolbox &toolbox, HostFileRequester &requester)
-        : tools_(toolbox), requester_(requester) {}
-    ~RequesterWindow();
-    RequesterWindow(const RequesterWindow &) = delete;
-    RequesterWindow &operator=(const RequesterWindow &) = delete;
-
-    bool Open();
-    bool Run();
-
-private:
-    bool MakeGadgets();
-    void Show(std::optional<std::string> drawer);
-    std::string FieldText(struct Gadget *field);
-    void SetFieldText(struct Gadget *field, const std::string &text);
-    Outcome EntryClicked(UWORD index, uint64_t when);
-    bool GoToTypedDrawer();
-    Outcome ConfirmTyped();
-    Outcome Confirm();
-    Outcome Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when);
-
-    Toolbox &tools_;
-    HostFileRequester &requester_;
-    struct Screen *screen_ = nullptr;
-    struct Window *window_ = nullptr;
-    APTR visualInfo_ = nullptr;
-    struct Gadget *gadgets_ = nullptr;
-    struct Gadget *gadgetOf_[GadgetIdEnd] = {}; // by ID; none for a gadget left out
-
-    std::optional<std::string> place_; // the drawer shown; nothing while the volumes are
-    std::vector<DrawerEntry> entries_;
-    std::unique_ptr<LabelList> labels_;
-    int clicked_ = -1;       // the entry clicked last, for the second click that opens it
-    uint64_t clickedAt_ = 0; // and when, from its message
-};
-
-RequesterWindow::~RequesterWindow() {
-    // The window goes first: it must not show gadgets or labels that are about to be freed.
-    if (window_ != nullptr) {
-        tools_.intuition->CloseWindow(window_);
-    }
-    if (gadgets_ != nullptr) {
-        tools_.gadtools->FreeGadgets(gadgets_);
-    }
-    if (visualInfo_ != nullptr) {
-        tools_.gadtools->FreeVisualInfo(visualInfo_);
-    }
-    if (screen_ != nullptr) {
-        tools_.intuition->UnlockPubScreen(nullptr, screen_);
-    }
-}
-
-bool RequesterWindow::Open() {
-    screen_ = tools_.intuition->LockPubScreen(nullptr);
-    if (screen_ == nullptr) {
-        return false;
-    }
-    int width = std::min<int>(WindowWidth, screen_->Width);
-    int height = std::min<int>(WindowHeight, screen_->Height);
-    window_ = tools_.intuition->OpenWindowTags(
-        nullptr, WA_Left, (screen_->Width - width) / 2, WA_Top, (screen_->Height - height) / 2,
-        WA_Width, width, WA_Height, height, WA_Title, requester_.title.c_str(), WA_PubScreen,
-        screen_, WA_Flags,
-        WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE,
-        WA_IDCMP,
-        IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | LISTVIEWIDCMP | STRINGIDCMP | BUTTONIDCMP,
-        TAG_DONE);
-    if (window_ == nullptr) {
-        return false;
-    }
-    visualInfo_ = tools_.gadtools->GetVisualInfo(screen_, TAG_DONE);
-    if (visualInfo_ == nullptr || !MakeGadgets()) {
-        return false;
-    }
-    tools_.intuition->AddGList(window_, gadgets_, static_cast<UWORD>(~0), -1, nullptr);
-    tools_.intuition->RefreshGList(gadgets_, window_, nullptr, -1);
-    tools_.gadtools->GT_RefreshWindow(window_, nullptr);
-    Show(StartingDrawer(requester_.initialDrawer));
-    return true;
-}
-
-bool RequesterWindow::MakeGadgets() {
-    struct Gadget *previous = tools_.gadtools->CreateContext(&gadgets_);
-    labels_ = std::make_unique<LabelList>(tools_.exec, entries_);
-    for (const RequesterGadget &gadget : RequesterGadgetTable) {
-        if (gadget.filesOnly && requester_.drawersOnly) {
-            continue;
-        }
-        const Box box =
-            PlaceGadget(gadget, window_->GZZWidth, window_->GZZHeight, requester_.drawersOnly);
-        struct NewGadget ng {};
-        ng.ng_LeftEdge = static_cast<WORD>(box.left);
-        ng.ng_TopEdge = static_cast<WORD>(box.top);
-        ng.ng_Width = static_cast<WORD>(box.width);
-        ng.ng_Height = static_cast<WORD>(box.height);
-        ng.ng_GadgetText = gadget.label;
-        ng.ng_GadgetID = gadget.id;
-        ng.ng_Flags = gadget.place;
-        ng.ng_VisualInfo = visualInfo_;
-        switch (gadget.kind) {
-        case LISTVIEW_KIND:
-            previous =
-                tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, GTLV_Labels,
-                                              &labels_->list, GTLV_ShowSelected, nullptr, TAG_DONE);
-            break;
-        case STRING_KIND: {
-            const char *text = gadget.starts != nullptr ? (requester_.*gadget.starts).c_str() : "";
-            previous = tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, GTST_String, text,
-                                                     GTST_MaxChars, FieldMaxChars, TAG_DONE);
-            break;
-        }
-        default:
-            previous = tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, TAG_DONE);
-            break;
-        }
-        gadgetOf_[gadget.id] = previous;
-    }
-    // A failure anywhere leaves previous NULL from there on.
-    return previous != nullptr;
-}
-
-// Shows a drawer's entries, or the volumes for nothing.
-void RequesterWindow::Show(std::optional<std::string> drawer) {
-    place_ = std::move(drawer);
-    entries_ = place_ ? ListDrawer(*place_, requester_.drawersOnly) : ListVolumeEntries();
-    clicked_ = -1;
-    // The new labels are in place before the old ones go.
-    auto labels = std::make_unique<LabelList>(tools_.exec, entries_);
-    tools_.gadtools->GT_SetGadgetAttrs(gadgetOf_[EntriesId], window_, nullptr, GTLV_Labels,
-                                       &labels->list, GTLV_Top, 0, GTLV_Selected, ~0, TAG_DONE);
-    labels_ = std::move(labels);
-    SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
-}
-
-std::string RequesterWindow::FieldText(struct Gadget *field) {
-    STRPTR text = nullptr;
-    tools_.gadtools->GT_GetGadgetAttrs(field, window_, nullptr, GTST_String, &text, TAG_DONE);
-    return text != nullptr ? text : "";
-}
-
-void RequesterWindow::SetFieldText(struct Gadget *field, const std::string &text) {
-    tools_.gadtools->GT_SetGadgetAttrs(field, window_, nullptr, GTST_String, text.c_str(),
-                                       TAG_DONE);
-}
-
-// The first click selects an entry (a file goes into the File field); a second click on the
-// same entry soon after opens the drawer or picks the file. A later one counts as a first again.
-Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
-    if (index >= entries_.size()) {
-        return Outcome::Going;
-    }
-    const DrawerEntry entry = entries_[index];
-    const bool again =
-        clicked_ == index && when >= clickedAt_ && when - clickedAt_ <= DoubleClickMicros;
-    clicked_ = index;
-    clickedAt_ = when;
-    if (!entry.drawer) {
-        SetFieldText(gadgetOf_[FileId], entry.name);
-        return again ? Confirm() : Outcome::Going;
-    }
-    if (again) {
-        Show(place_ ? ChildPath(*place_, entry.name) : entry.name);
-    }
-    return Outcome::Going;
-}
-
-// A drawer that does not exist leaves the list as it is and the field back at the drawer listed,
-// so what is confirmed is always the drawer the user sees.
-bool RequesterWindow::GoToTypedDrawer() {
-    std::string typed = FieldText(gadgetOf_[DrawerId]);
-    if (HostDirectoryOf(typed)) {
-        Show(typed);
-        return true;
-    }
-    SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
-    return false;
-}
-
-// OK and Return in the File field take a drawer typed but not entered, as its Return would; when
-// it does not exist the request stays open on the drawer listed.
-Outcome RequesterWindow::ConfirmTyped() {
-    if (FieldText(gadgetOf_[DrawerId]) != place_.value_or("") && !GoToTypedDrawer()) {
-        return Outcome::Going;
-    }
-    return Confirm();
-}
-
-// The drawer is the one listed, whatever is left typed in its field: a file picked from the list
-// must come back with the drawer it was picked in.
-Outcome RequesterWindow::Confirm() {
-    requester_.drawer = place_.value_or("");
-    requester_.file = gadgetOf_[FileId] != nullptr ? FieldText(gadgetOf_[FileId]) : "";
-    return Outcome::Confirmed;
-}
-
-Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when) {
-    if (messageClass == IDCMP_CLOSEWINDOW) {
-        return Outcome::Cancelled;
-    }
-    if (messageClass != IDCMP_GADGETUP || address == nullptr) {
-        return Outcome::Going;
-    }
-    switch (static_cast<const struct Gadget *>(address)->GadgetID) {
-    case EntriesId:
-        return EntryClicked(code, when);
-    case DrawerId:
-        if (code != TabCode) {
-            GoToTypedDrawer();
-        }
-        return Outcome::Going;
-    case FileId:
-        return code == TabCode ? Outcome::Going : ConfirmTyped();
-    case OkId:
-        return ConfirmTyped();
-    case VolumesId:
-        Show(std::nullopt);
-        return Outcome::Going;
-    case ParentId:
-        if (place_) {
-            Show(ParentPath(*place_));
-        }
-        return Outcome::Going;
-    case CancelId:
-        return Outcome::Cancelled;
-    default:
-        return Outcome::Going;
-    }
-}
-
-// Only this window's port is read: the caller's windows keep their messages until it returns.
-bool RequesterWindow::Run() {
-    const ULONG signal = 1UL << window_->UserPort->mp_SigBit;
-    for (;;) {
-        tools_.exec->Wait(signal);
-        while (struct IntuiMessage *message = tools_.gadtools->GT_GetIMsg(window_->UserPort)) {
-            const ULONG messageClass = message->Class;
-            const UWORD code = message->Code;
-            const APTR address = message->IAddress;
-            const uint64_t when = MicrosOf(*message);
-            tools_.gadtools->GT_ReplyIMsg(message);
-            if (messageClass == IDCMP_REFRESHWINDOW) {
-                tools_.gadtools->GT_BeginRefresh(window_);
-                tools_.gadtools->GT_EndRefresh(window_, TRUE);
-                continue;
-            }
-            Outcome outcome = Handle(messageClass, code, address, when);
-            if (outcome != Outcome::Going) {
-                return outcome == Outcome::Confirmed;
-            }
-        }
-    }
-}
-
-// ---- the interface
 
 APTR AllocAslRequest(ULONG requesterType, const struct TagItem *tags) {
     if (requesterType != ASL_FileRequest || ShouldFail("AllocAslRequest")) {
         return nullptr;
     }
     auto *requester = new HostFileRequester;
-    ReadRequesterTags(*requester, tags);
-    requester->public_.fr_Drawer = requester->drawer.data();
-    requester->public_.fr_File = requester->file.data();
+    ReadRequesterTags(requester->request, tags);
+    PointAtAnswer(*requester);
     return requester;
 }
 
 BOOL AslRequest(APTR handle, const struct TagItem *tags) {
     HostFileRequester &requester = *HostRequesterOf(handle);
-    ReadRequesterTags(requester, tags);
-    Toolbox toolbox;
-    if (!toolbox.ready()) {
-        return FALSE;
-    }
-    bool confirmed = false;
-    {
-        RequesterWindow window(toolbox, requester);
-        confirmed = window.Open() && window.Run();
-    }
-    requester.public_.fr_Drawer = requester.drawer.data();
-    requester.public_.fr_File = requester.file.data();
+    ReadRequesterTags(requester.request, tags);
+    const bool confirmed = RunFileRequester(requester.request);
+    PointAtAnswer(requester);
     return confirmed ? TRUE : FALSE;
 }
 

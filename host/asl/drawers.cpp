@@ -1,4 +1,4 @@
-// Drawer listings and the walk between drawers for the host's file requester (host/asl.cpp):
+// Drawer listings and the walk between drawers for the host's file requester (requester.cpp):
 // platform paths on the outside, the host directories behind the volumes on the inside.
 #include "host/asl/drawers.h"
 

@@ -1,5 +1,5 @@
 // What the host's file requester shows: the entries of a drawer and the volumes, and the walk
-// between drawers, all in platform paths ("Work:Pics"). Used by host/asl.cpp.
+// between drawers, all in platform paths ("Work:Pics"). Used by host/asl/requester.cpp.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,7 @@
-// Tests of host/asl.cpp end to end: a small toolkit program asks for a file or a drawer through
-// the library set and prints the path it got, run headless over a temporary host root with a
-// script of clicks and keys; the script's dumps show what the requester offered on the way.
+// Tests of host/asl.cpp and its window, host/asl/requester.cpp, end to end: a small toolkit
+// program asks for a file or a drawer through the library set and prints the path it got, run
+// headless over a temporary host root with a script of clicks and keys; the script's dumps show
+// what the requester offered on the way.
 // The same program draws with the toolkit's drawing routines, checked on a snapshot.
 #include "host/canvas.h"
 #include "tests/support/process.h"
