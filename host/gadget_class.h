@@ -63,7 +63,8 @@ public:
     virtual ~GadgetClass() = default;
 
     // Draws the gadget with its label; the canvas origin is the gadget's container (the inner
-    // area of a GIMMEZEROZERO window), clipped to it. Intuition ghosts disabled gadgets itself.
+    // area of a GIMMEZEROZERO window), clipped to it. Intuition fills the gadget's box with the
+    // background pen first and ghosts disabled gadgets itself.
     virtual void Render(const struct Gadget *gadget, const Canvas &canvas) = 0;
 
     // A press inside the gadget's box of an enabled gadget; moves and the release follow to

@@ -93,8 +93,6 @@ public:
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                 BackgroundPen);
         DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed());
         if (checked_) {
             // A tick: a short stroke down to the lower third, then a long one up to the right.

@@ -112,7 +112,9 @@ public:
         Rect box = BoxOf(gadget);
         int right = box.left + box.width - 1;
         int bottom = box.top + box.height - 1;
-        FillRect(canvas, box.left, box.top, right, bottom, pressed_ ? FillPen : BackgroundPen);
+        if (pressed_) {
+            FillRect(canvas, box.left, box.top, right, bottom, FillPen);
+        }
         DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed_);
         DrawGlyph(canvas, box);
         int separator = box.left + CycleGlyphWidth - 1;
@@ -177,8 +179,6 @@ public:
         for (int i = 0; i < labels_.count(); ++i) {
             int top = box.top + i * pitch();
             bool chosen = i == active_;
-            FillRect(canvas, box.left, top, box.left + MxButtonWidth - 1, top + MxButtonHeight - 1,
-                     BackgroundPen);
             DrawBevel(canvas, box.left, top, MxButtonWidth, MxButtonHeight, chosen);
             if (chosen) {
                 FillRect(canvas, box.left + 5, top + 3, box.left + MxButtonWidth - 6,

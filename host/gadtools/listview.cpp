@@ -106,8 +106,6 @@ public:
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
         int listWidth = box.width - scrollWidth_;
-        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                 BackgroundPen);
         DrawBevel(canvas, box.left, box.top, listWidth, box.height, true);
         int row = 0;
         int index = 0;

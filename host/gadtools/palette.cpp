@@ -50,8 +50,6 @@ public:
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                 BackgroundPen);
         Rect grid = Grid(gadget);
         grid.left += box.left;
         grid.top += box.top;

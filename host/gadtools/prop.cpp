@@ -118,8 +118,6 @@ protected:
 
     void DrawProp(const struct Gadget *gadget, const Canvas &canvas) const {
         Rect box = BoxOf(gadget);
-        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                 BackgroundPen);
         Span track = Track(gadget);
         Span knob = KnobOf(gadget);
         if (vertical_) {

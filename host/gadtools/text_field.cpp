@@ -140,8 +140,6 @@ public:
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                 BackgroundPen);
         DrawBevel(canvas, box.left, box.top, box.width, box.height, false);
         DrawBevel(canvas, box.left + 2, box.top + 1, box.width - 4, box.height - 2, true);
         int x = box.left + FieldInset;
