@@ -56,6 +56,13 @@ struct Canvas {
 void SetPixel(const Canvas &canvas, int x, int y, uint8_t pen);
 // Corners are inclusive and may come in any order.
 void FillRect(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen);
+// Fills a box; one without width or height fills nothing.
+inline void FillBox(const Canvas &canvas, const Rect &box, uint8_t pen) {
+    if (box.width > 0 && box.height > 0) {
+        FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
+                 pen);
+    }
+}
 void DrawLine(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen);
 // Text with its cell's top left corner at (x, y); the background is left as it is.
 void DrawText(const Canvas &canvas, int x, int y, std::string_view text, uint8_t pen);

@@ -48,8 +48,7 @@ public:
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
         if (pressed()) {
-            FillRect(canvas, box.left, box.top, box.left + box.width - 1, box.top + box.height - 1,
-                     FillPen);
+            FillBox(canvas, box, FillPen);
         }
         DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed());
         DrawLabel(canvas, box);

@@ -110,10 +110,9 @@ public:
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        int right = box.left + box.width - 1;
         int bottom = box.top + box.height - 1;
         if (pressed_) {
-            FillRect(canvas, box.left, box.top, right, bottom, FillPen);
+            FillBox(canvas, box, FillPen);
         }
         DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed_);
         DrawGlyph(canvas, box);
@@ -181,8 +180,8 @@ public:
             bool chosen = i == active_;
             DrawBevel(canvas, box.left, top, MxButtonWidth, MxButtonHeight, chosen);
             if (chosen) {
-                FillRect(canvas, box.left + 5, top + 3, box.left + MxButtonWidth - 6,
-                         top + MxButtonHeight - 4, FillPen);
+                FillBox(canvas, {box.left + 5, top + 3, MxButtonWidth - 10, MxButtonHeight - 6},
+                        FillPen);
             }
             DrawText(canvas, box.left + MxButtonWidth + 4,
                      top + (MxButtonHeight - FontHeight + 1) / 2, labels_.at(i), TextPen);

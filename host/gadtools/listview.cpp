@@ -117,8 +117,7 @@ public:
             int y = box.top + 2 + row * ItemHeight();
             uint8_t pen = TextPen;
             if (index == selected_) {
-                FillRect(canvas, box.left + 2, y, box.left + listWidth - 3, y + ItemHeight() - 1,
-                         FillPen);
+                FillBox(canvas, {box.left + 2, y, listWidth - 4, ItemHeight()}, FillPen);
                 pen = FillTextPen;
             }
             std::string_view name = node->ln_Name != nullptr ? node->ln_Name : "";

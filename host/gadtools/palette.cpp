@@ -57,8 +57,8 @@ public:
             int width = indicatorWidth_ > 0 ? indicatorWidth_ : box.width;
             int height = indicatorWidth_ > 0 ? box.height : indicatorHeight_;
             DrawBevel(canvas, box.left, box.top, width, height, true);
-            FillRect(canvas, box.left + 2, box.top + 2, box.left + width - 3, box.top + height - 3,
-                     static_cast<uint8_t>(color_));
+            FillBox(canvas, {box.left + 2, box.top + 2, width - 4, height - 4},
+                    static_cast<uint8_t>(color_));
         }
         int columns = 0;
         int rows = 0;

@@ -148,7 +148,7 @@ public:
         DrawText(canvas, x, y, shown, TextPen);
         if (focused_) {
             int cursorX = x + static_cast<int>(cursor_ - scroll_) * FontWidth;
-            FillRect(canvas, cursorX, y, cursorX + FontWidth - 1, y + FontHeight - 1, FillPen);
+            FillBox(canvas, {cursorX, y, FontWidth, FontHeight}, FillPen);
             if (cursor_ < text_.size()) {
                 DrawText(canvas, cursorX, y, std::string_view(text_).substr(cursor_, 1),
                          FillTextPen);

@@ -47,6 +47,31 @@ TEST(Canvas, FillRectTakesCornersInAnyOrderAndStaysInItsClip) {
     }
 }
 
+TEST(Canvas, FillBoxCoversItsWidthAndHeightAndNothingWhenEmpty) {
+    const struct {
+        host::Rect box;
+        int filled;
+    } rows[] = {
+        {{0, 0, 2, 3}, 6},   // buffer (2..3, 1..3)
+        {{3, 2, 1, 1}, 1},   // one pixel
+        {{0, 0, 0, 5}, 0},   // no width: not the column before it either
+        {{0, 0, 5, -2}, 0},  // a negative height
+        {{8, 6, 10, 10}, 9}, // cut by the clip to buffer columns 10..12, rows 7..9
+    };
+    for (const auto &row : rows) {
+        Board board;
+        host::FillBox(board.canvas, row.box, host::FillPen);
+        EXPECT_EQ(board.Count(host::FillPen), row.filled)
+            << row.box.left << "," << row.box.top << " " << row.box.width << "x" << row.box.height;
+    }
+    Board board;
+    host::FillBox(board.canvas, {0, 0, 2, 3}, host::FillPen);
+    EXPECT_EQ(board.At(2, 1), host::FillPen);
+    EXPECT_EQ(board.At(3, 3), host::FillPen);
+    EXPECT_EQ(board.At(4, 1), host::BackgroundPen);
+    EXPECT_EQ(board.At(2, 4), host::BackgroundPen);
+}
+
 TEST(Canvas, LinesReachBothEndsAndAreClipped) {
     Board board;
     host::DrawLine(board.canvas, 0, 0, 5, 3, host::ShinePen);
