@@ -82,7 +82,9 @@ TEST(EditorDesktopTest, ClicksOnTheDesktopWindowChangeAndSaveTheSettings) {
     }
     int number = FreeDisplay();
     ASSERT_GE(number, 0);
-    std::string display = ":" + std::to_string(number);
+    // Appended rather than added to a literal: g++ 12 warns falsely of an overlap in the latter.
+    std::string display = ":";
+    display += std::to_string(number);
     pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
