@@ -1,0 +1,105 @@
+// Tests of host/presenters/script.cpp: what each line of a script becomes, and what a bad line
+// is told, word for word, since people read those messages to mend their scripts.
+#include "host/presenters/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::KeyPress;
+using host::Script;
+using host::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParse, GoodLinesGiveTheirCommands) {
+    const struct {
+        std::string line;
+        Kind kind;
+        int x, y;
+        bool shift;
+        KeyPress::Key key;
+        std::string text;
+        uint32_t ticks;
+    } rows[] = {
+        {"click 10 20", Kind::Click, 10, 20, false, KeyPress::Key::Character, "", 0},
+        {"press 1 2 shift", Kind::Press, 1, 2, true, KeyPress::Key::Character, "", 0},
+        {"release -3 +4", Kind::Release, -3, 4, false, KeyPress::Key::Character, "", 0},
+        {"  move\t5 6   # where to", Kind::Move, 5, 6, false, KeyPress::Key::Character, "", 0},
+        {"key Return", Kind::Key, 0, 0, false, KeyPress::Key::Return, "Return", 0},
+        {"key RAmiga-X", Kind::Key, 0, 0, false, KeyPress::Key::ClearField, "RAmiga-X", 0},
+        {"key End\r", Kind::Key, 0, 0, false, KeyPress::Key::End, "End", 0},
+        // One blank ends the verb; the rest is typed, blanks and '#' included.
+        {"type  two  blanks # kept ", Kind::Type, 0, 0, false, KeyPress::Key::Character,
+         " two  blanks # kept ", 0},
+        {"type", Kind::Type, 0, 0, false, KeyPress::Key::Character, "", 0},
+        {"type ", Kind::Type, 0, 0, false, KeyPress::Key::Character, "", 0},
+        {"type\tx", Kind::Type, 0, 0, false, KeyPress::Key::Character, "x", 0},
+        {"type caf\xC3\xA9 \xE6\x97\xA5", Kind::Type, 0, 0, false, KeyPress::Key::Character,
+         "caf\xE9 ?", 0},
+        {"ticks 0", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 0},
+        {"ticks 50", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 50},
+        {"snapshot out.png # the screen", Kind::Snapshot, 0, 0, false, KeyPress::Key::Character,
+         "out.png", 0},
+        {"dump d.json", Kind::Dump, 0, 0, false, KeyPress::Key::Character, "d.json", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.line);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(Script::Parse("# first\n\n" + row.line + "\n", commands, error)) << error;
+        ASSERT_EQ(commands.size(), 1u);
+        const ScriptCommand &command = commands[0];
+        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(command.line, 3);
+        EXPECT_EQ(command.x, row.x);
+        EXPECT_EQ(command.y, row.y);
+        EXPECT_EQ(command.shift, row.shift);
+        EXPECT_EQ(command.key.key, row.key);
+        EXPECT_EQ(command.text, row.text);
+        EXPECT_EQ(command.ticks, row.ticks);
+    }
+}
+
+TEST(ScriptParse, BadLinesSayWhichAndWhy) {
+    const struct {
+        std::string script;
+        std::string error;
+    } rows[] = {
+        {"jump 3 4", "line 1: unknown command \"jump\": jump 3 4"},
+        {"Click 1 2", "line 1: unknown command \"Click\": Click 1 2"},
+        {"click 100", "line 1: click needs X and Y: click 100"},
+        {"press 1 x", "line 1: press needs X and Y: press 1 x"},
+        {"release", "line 1: release needs X and Y: release"},
+        {"move 1", "line 1: move needs X and Y: move 1"},
+        {"move 1 2 shift", "line 1: unexpected \"shift\": move 1 2 shift"},
+        {"click 1 2 ctrl", "line 1: unexpected \"ctrl\": click 1 2 ctrl"},
+        {"click 1 2 shift shift", "line 1: unexpected \"shift\": click 1 2 shift shift"},
+        {"click 1 2x", "line 1: unexpected \"x\": click 1 2x"},
+        {"key F11", "line 1: unknown key \"F11\": key F11"},
+        {"key", "line 1: unknown key \"\": key"},
+        {"key return", "line 1: unknown key \"return\": key return"},
+        {"key Return Tab", "line 1: unexpected \"Tab\": key Return Tab"},
+        {"ticks", "line 1: ticks needs a count of 0 or more: ticks"},
+        {"ticks -1", "line 1: ticks needs a count of 0 or more: ticks -1"},
+        {"ticks many", "line 1: ticks needs a count of 0 or more: ticks many"},
+        {"ticks 5 6", "line 1: unexpected \"6\": ticks 5 6"},
+        {"snapshot", "line 1: snapshot needs a file name: snapshot"},
+        {"dump  # nowhere", "line 1: dump needs a file name: dump  "},
+        {"dump a.json b.json", "line 1: unexpected \"b.json\": dump a.json b.json"},
+        // Blank lines and comments count; the line is shown as read, its comment cut off.
+        {"move 1 2\n\n   # a note\n  click 1 # 2\n", "line 4: click needs X and Y: click 1 "},
+        {"type fine\nticks 1\r\nkey Nope\r\n", "line 3: unknown key \"Nope\": key Nope"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.script);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(Script::Parse(row.script, commands, error));
+        EXPECT_EQ(error, row.error);
+    }
+}
+
+} // namespace
