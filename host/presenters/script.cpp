@@ -51,86 +51,127 @@ std::string ToLatin1(const std::string &text) {
     return out;
 }
 
+using Kind = ScriptCommand::Kind;
+
+// One argument of a command, taken from the words after the verb into the command; false, with
+// the problem said, when the words do not hold it.
+using ArgumentReader = bool (*)(std::istream &words, const std::string &verb,
+                                ScriptCommand &command, std::string &problem);
+
+bool ReadPoint(std::istream &words, const std::string &verb, ScriptCommand &command,
+               std::string &problem) {
+    if (!(words >> command.x >> command.y)) {
+        problem = verb + " needs X and Y";
+        return false;
+    }
+    return true;
+}
+
+// The word "shift", when there is a word.
+bool ReadShift(std::istream &words, const std::string &, ScriptCommand &command,
+               std::string &problem) {
+    std::string modifier;
+    if (!(words >> modifier)) {
+        return true;
+    }
+    if (modifier != "shift") {
+        problem = "unexpected \"" + modifier + "\"";
+        return false;
+    }
+    command.shift = true;
+    return true;
+}
+
+bool ReadKeyName(std::istream &words, const std::string &, ScriptCommand &command,
+                 std::string &problem) {
+    std::string name;
+    words >> name;
+    for (auto *entry = KeyNames; entry->name != nullptr; ++entry) {
+        if (name == entry->name) {
+            command.key.key = entry->key;
+            command.text = name;
+            return true;
+        }
+    }
+    problem = "unknown key \"" + name + "\"";
+    return false;
+}
+
+// The rest of the line: one blank separates the verb from its text; further blanks are typed.
+bool ReadTypedText(std::istream &words, const std::string &, ScriptCommand &command,
+                   std::string &) {
+    std::string rest;
+    std::getline(words, rest);
+    command.text = ToLatin1(rest.empty() ? rest : rest.substr(1));
+    return true;
+}
+
+bool ReadCount(std::istream &words, const std::string &verb, ScriptCommand &command,
+               std::string &problem) {
+    long ticks = -1;
+    if (!(words >> ticks) || ticks < 0) {
+        problem = verb + " needs a count of 0 or more";
+        return false;
+    }
+    command.ticks = static_cast<uint32_t>(ticks);
+    return true;
+}
+
+bool ReadFileName(std::istream &words, const std::string &verb, ScriptCommand &command,
+                  std::string &problem) {
+    if (!(words >> command.text)) {
+        problem = verb + " needs a file name";
+        return false;
+    }
+    return true;
+}
+
+// The verbs of the language and the arguments that follow each; a word left over after them is
+// a mistake.
+struct ScriptVerb {
+    const char *name; // nullptr ends the table
+    Kind kind;
+    ArgumentReader arguments[2]; // read in turn, up to the first nullptr
+};
+
+/* clang-format off */
+const ScriptVerb ScriptVerbs[] = {
+    // verb       kind            arguments
+    {"click",    Kind::Click,    {ReadPoint, ReadShift}},
+    {"press",    Kind::Press,    {ReadPoint, ReadShift}},
+    {"release",  Kind::Release,  {ReadPoint, ReadShift}},
+    {"move",     Kind::Move,     {ReadPoint, nullptr}},
+    {"key",      Kind::Key,      {ReadKeyName, nullptr}},
+    {"type",     Kind::Type,     {ReadTypedText, nullptr}},
+    {"ticks",    Kind::Ticks,    {ReadCount, nullptr}},
+    {"snapshot", Kind::Snapshot, {ReadFileName, nullptr}},
+    {"dump",     Kind::Dump,     {ReadFileName, nullptr}},
+    {nullptr,    Kind::Click,    {nullptr, nullptr}},
+};
+/* clang-format on */
+
 bool ParseLine(const std::string &line, ScriptCommand &command, std::string &problem) {
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    using Kind = ScriptCommand::Kind;
-    const struct {
-        const char *verb;
-        Kind kind;
-    } verbs[] = {{"click", Kind::Click}, {"press", Kind::Press},       {"release", Kind::Release},
-                 {"move", Kind::Move},   {"key", Kind::Key},           {"type", Kind::Type},
-                 {"ticks", Kind::Ticks}, {"snapshot", Kind::Snapshot}, {"dump", Kind::Dump}};
-    bool known = false;
-    for (const auto &entry : verbs) {
-        if (verb == entry.verb) {
-            command.kind = entry.kind;
-            known = true;
-        }
+    const ScriptVerb *entry = ScriptVerbs;
+    while (entry->name != nullptr && verb != entry->name) {
+        ++entry;
     }
-    if (!known) {
+    if (entry->name == nullptr) {
         problem = "unknown command \"" + verb + "\"";
         return false;
     }
+    command.kind = entry->kind;
+    for (ArgumentReader read : entry->arguments) {
+        if (read == nullptr) {
+            break;
+        }
+        if (!read(words, verb, command, problem)) {
+            return false;
+        }
+    }
     std::string rest;
-    switch (command.kind) {
-    case Kind::Click:
-    case Kind::Press:
-    case Kind::Release:
-    case Kind::Move: {
-        if (!(words >> command.x >> command.y)) {
-            problem = verb + " needs X and Y";
-            return false;
-        }
-        std::string modifier;
-        if (words >> modifier) {
-            if (modifier != "shift" || command.kind == Kind::Move) {
-                problem = "unexpected \"" + modifier + "\"";
-                return false;
-            }
-            command.shift = true;
-        }
-        break;
-    }
-    case Kind::Key: {
-        std::string name;
-        words >> name;
-        for (auto *entry = KeyNames; entry->name != nullptr; ++entry) {
-            if (name == entry->name) {
-                command.key.key = entry->key;
-                command.text = name;
-            }
-        }
-        if (command.text.empty()) {
-            problem = "unknown key \"" + name + "\"";
-            return false;
-        }
-        break;
-    }
-    case Kind::Type: {
-        const size_t start = line.find("type") + 4;
-        // One blank separates the command from its text; further blanks are typed.
-        command.text = ToLatin1(line.substr(start < line.size() ? start + 1 : start));
-        return true;
-    }
-    case Kind::Ticks: {
-        long ticks = -1;
-        if (!(words >> ticks) || ticks < 0) {
-            problem = "ticks needs a count of 0 or more";
-            return false;
-        }
-        command.ticks = static_cast<uint32_t>(ticks);
-        break;
-    }
-    case Kind::Snapshot:
-    case Kind::Dump:
-        if (!(words >> command.text)) {
-            problem = verb + " needs a file name";
-            return false;
-        }
-        break;
-    }
     if (words >> rest) {
         problem = "unexpected \"" + rest + "\"";
         return false;
@@ -140,7 +181,6 @@ bool ParseLine(const std::string &line, ScriptCommand &command, std::string &pro
 
 // Whether the command delivered input.
 bool Run(const ScriptCommand &command) {
-    using Kind = ScriptCommand::Kind;
     switch (command.kind) {
     case Kind::Click:
         PointerMove(command.x, command.y);
