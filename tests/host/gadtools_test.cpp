@@ -1,15 +1,7 @@
 // Tests of the host's GadTools through its interface and the gadget classes it binds: chains,
-// visual information, attributes, and what each kind does with clicks and keys, read back from
-// the dump record and from GT_GetGadgetAttrs.
-#include "host/gadtools.h"
-
-#include "host/gadget_class.h"
-#include "host/libraries.h"
-
-#include <interfaces/gadtools.h>
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
+// visual information, attributes, and what the buttons, choices, text fields and palette do with
+// clicks and keys, read back from the dump record and from GT_GetGadgetAttrs.
+#include "tests/host/gadtools_fixture.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,108 +9,9 @@
 
 namespace {
 
-struct GadToolsIFace *GT() {
-    return reinterpret_cast<struct GadToolsIFace *>(host::GadToolsMainInterface());
-}
-
-// Records what a gadget reports while it handles input.
-class RecordingSite : public host::GadgetSite {
-public:
-    struct Report {
-        ULONG idcmpClass;
-        UWORD code;
-    };
-    struct Window *window() override {
-        return nullptr;
-    }
-    void Report(ULONG idcmpClass, UWORD code) override { reports.push_back({idcmpClass, code}); }
-    void Redraw() override { ++redraws; }
-
-    std::vector<struct Report> reports;
-    int redraws = 0;
-};
-
-// One context with gadgets built on it, freed at the end of each test.
-class GadToolsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gadgetsBefore_ = host::GadToolsGadgetCount();
-        GT()->CreateContext(&context_);
-        ASSERT_NE(context_, nullptr);
-        last_ = context_;
-        visualInfo_ = GT()->GetVisualInfo(&screen_, TAG_DONE);
-        ASSERT_NE(visualInfo_, nullptr);
-    }
-    void TearDown() override {
-        GT()->FreeGadgets(context_);
-        GT()->FreeVisualInfo(visualInfo_);
-        EXPECT_EQ(host::GadToolsGadgetCount(), gadgetsBefore_);
-    }
-
-    template <typename... Tags>
-    struct Gadget *Make(ULONG kind, int width, int height, const char *label, Tags... tags) {
-        struct NewGadget ng {};
-        ng.ng_LeftEdge = 50;
-        ng.ng_TopEdge = 10;
-        ng.ng_Width = static_cast<WORD>(width);
-        ng.ng_Height = static_cast<WORD>(height);
-        ng.ng_GadgetText = label;
-        ng.ng_GadgetID = 7;
-        ng.ng_VisualInfo = visualInfo_;
-        struct Gadget *gadget = GT()->CreateGadget(kind, last_, &ng, tags...);
-        EXPECT_NE(gadget, nullptr);
-        last_ = gadget;
-        return gadget;
-    }
-
-    static host::GadgetClass &ClassOf(struct Gadget *gadget) {
-        host::GadgetClass *implementation = host::GadgetClassOf(gadget);
-        EXPECT_NE(implementation, nullptr);
-        return *implementation;
-    }
-    static nlohmann::json Dump(struct Gadget *gadget) {
-        nlohmann::json out;
-        ClassOf(gadget).Describe(gadget, out);
-        return out;
-    }
-    // A press and a release at (x, y) of the gadget.
-    static void Click(struct Gadget *gadget, RecordingSite &site, int x, int y,
-                      bool shift = false) {
-        host::PointerEvent event{x, y, shift};
-        ClassOf(gadget).PointerDown(gadget, site, event);
-        ClassOf(gadget).PointerUp(gadget, site, event,
-                                  x >= 0 && y >= 0 && x < gadget->Width && y < gadget->Height);
-    }
-    static host::KeyResult Type(struct Gadget *gadget, RecordingSite &site,
-                                const std::string &text) {
-        host::KeyResult result = host::KeyResult::Ignored;
-        for (char c : text) {
-            result = ClassOf(gadget).Key(gadget, site, {host::KeyPress::Key::Character, c, false});
-        }
-        return result;
-    }
-    static host::KeyResult Press(struct Gadget *gadget, RecordingSite &site,
-                                 host::KeyPress::Key key, bool shift = false) {
-        return ClassOf(gadget).Key(gadget, site, {key, 0, shift});
-    }
-    static LONG GetLong(struct Gadget *gadget, Tag tag) {
-        LONG value = -12345;
-        EXPECT_EQ(GT()->GT_GetGadgetAttrs(gadget, nullptr, nullptr, tag, &value, TAG_DONE), 1);
-        return value;
-    }
-    static std::string GetString(struct Gadget *gadget) {
-        STRPTR text = nullptr;
-        EXPECT_EQ(GT()->GT_GetGadgetAttrs(gadget, nullptr, nullptr, GTST_String, &text, TAG_DONE),
-                  1);
-        return text != nullptr ? text : "(null)";
-    }
-
-    struct Screen screen_ {};
-    APTR visualInfo_ = nullptr;
-    struct Gadget *context_ = nullptr;
-    struct Gadget *last_ = nullptr;
-    int gadgetsBefore_ = 0;
-};
+using gadtools_testing::GadToolsTest;
+using gadtools_testing::GT;
+using gadtools_testing::RecordingSite;
 
 const char *const Colours[] = {"Red", "Green", "Blue", nullptr};
 
@@ -465,113 +358,6 @@ TEST_F(GadToolsTest, MxChoosesTheButtonPressedOnceItHasItsLabels) {
         EXPECT_EQ(GetLong(mx, GTMX_Active), row.expected);
     }
     EXPECT_EQ(Dump(mx)["labels"], nlohmann::json({"Red", "Green", "Blue"}));
-}
-
-TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
-    struct Gadget *slider = Make(SLIDER_KIND, 104, 12, nullptr, GTSL_Min, 0, GTSL_Max, 10,
-                                 GTSL_Level, 20, GTSL_LevelFormat, "%2ld", GTSL_MaxLevelLen, 2,
-                                 GA_Immediate, TRUE, GA_RelVerify, TRUE, TAG_DONE);
-    EXPECT_EQ(Dump(slider)["level"], 10) << "a level above the maximum is held at it";
-    GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 0, TAG_DONE);
-    // A 100-pixel track with 11 levels: a 9-pixel knob at x 2, moving 9.1 pixels a level.
-    RecordingSite site;
-    host::GadgetClass &drag = ClassOf(slider);
-    drag.PointerDown(slider, site, {4, 5, false});
-    drag.PointerMove(slider, site, {4 + 46, 5, false});
-    drag.PointerUp(slider, site, {4 + 46, 5, false}, true);
-    ASSERT_EQ(site.reports.size(), 3u);
-    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETDOWN);
-    EXPECT_EQ(site.reports[0].code, 0);
-    EXPECT_EQ(site.reports[1].idcmpClass, IDCMP_MOUSEMOVE);
-    EXPECT_EQ(site.reports[1].code, 5);
-    EXPECT_EQ(site.reports[2].idcmpClass, IDCMP_GADGETUP);
-    EXPECT_EQ(site.reports[2].code, 5);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 5);
-
-    site.reports.clear();
-    drag.PointerDown(slider, site, {50, 5, false}); // on the knob, now at x 47 to 55
-    drag.PointerMove(slider, site, {500, 5, false});
-    drag.PointerUp(slider, site, {500, 5, false}, false);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 10);
-    // A click beside the knob steps one level towards the click.
-    Click(slider, site, 2, 5);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 9);
-}
-
-TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
-    struct Gadget *scroller =
-        Make(SCROLLER_KIND, 18, 126, "", GTSC_Top, 0, GTSC_Total, 20, GTSC_Visible, 5, GTSC_Arrows,
-             13, GA_RelVerify, TRUE, PGA_Freedom, LORIENT_VERT, TAG_DONE);
-    // Track 100 pixels from y 2, then the up arrow at 104 and the down arrow at 117.
-    struct Row {
-        int y;
-        LONG top;
-    };
-    const Row rows[] = {{120, 1}, {120, 2}, {108, 1}, {108, 0}, {108, 0},
-                        {90, 5},  {90, 10}, {90, 15}, {90, 15}, {120, 15}};
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        RecordingSite site;
-        Click(scroller, site, 8, rows[i].y);
-        EXPECT_EQ(GetLong(scroller, GTSC_Top), rows[i].top) << "row " << i;
-        ASSERT_EQ(site.reports.size(), 1u) << "row " << i;
-        EXPECT_EQ(site.reports[0].code, rows[i].top) << "row " << i;
-    }
-    nlohmann::json dump = Dump(scroller);
-    EXPECT_EQ(dump["scrollTop"], 15);
-    EXPECT_EQ(dump["total"], 20);
-    EXPECT_EQ(dump["visible"], 5);
-    GT()->GT_SetGadgetAttrs(scroller, nullptr, nullptr, GTSC_Total, 8, TAG_DONE);
-    EXPECT_EQ(GetLong(scroller, GTSC_Top), 3) << "the top follows a smaller total";
-}
-
-TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
-    struct List list {};
-    list.lh_Head = reinterpret_cast<struct Node *>(&list.lh_Tail);
-    list.lh_TailPred = reinterpret_cast<struct Node *>(&list);
-    std::vector<std::string> names;
-    std::vector<struct Node> nodes(12);
-    for (int i = 0; i < 12; ++i) {
-        names.push_back("Entry " + std::to_string(i));
-    }
-    for (int i = 0; i < 12; ++i) {
-        nodes[i].ln_Name = names[i].data();
-        nodes[i].ln_Pred = i == 0 ? reinterpret_cast<struct Node *>(&list) : &nodes[i - 1];
-        nodes[i].ln_Succ = i == 11 ? reinterpret_cast<struct Node *>(&list.lh_Tail) : &nodes[i + 1];
-    }
-    list.lh_Head = &nodes[0];
-    list.lh_TailPred = &nodes[11];
-    // 4 + 5 rows of 9 pixels (spacing 1) high: five entries show.
-    struct Gadget *view =
-        Make(LISTVIEW_KIND, 120, 49, "Files", GTLV_Labels, &list, GTLV_Top, 1, LAYOUTA_Spacing, 1,
-             GTLV_Selected, 3, GTLV_ScrollWidth, 18, TAG_DONE);
-    nlohmann::json dump = Dump(view);
-    EXPECT_EQ(dump["scrollTop"], 1);
-    EXPECT_EQ(dump["selected"], 3);
-    EXPECT_EQ(dump["labels"].size(), 12u);
-    EXPECT_EQ(dump["labels"][11], "Entry 11");
-
-    RecordingSite site;
-    Click(view, site, 20, 2 + 2 * 9 + 4);
-    ASSERT_EQ(site.reports.size(), 1u);
-    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
-    EXPECT_EQ(site.reports[0].code, 3) << "the third row shown is entry 3";
-    Click(view, site, 20, 2 + 4 * 9 + 4);
-    EXPECT_EQ(GetLong(view, GTLV_Selected), 5);
-
-    site.reports.clear();
-    for (int i = 0; i < 10; ++i) {
-        Click(view, site, 110, 45); // the down arrow
-    }
-    EXPECT_EQ(GetLong(view, GTLV_Top), 7) << "the last entry shows at the bottom, no further";
-    Click(view, site, 110, 30); // the up arrow
-    EXPECT_EQ(GetLong(view, GTLV_Top), 6);
-    EXPECT_TRUE(site.reports.empty()) << "scrolling the view is the list view's own business";
-
-    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, ~uintptr_t{0}, TAG_DONE);
-    EXPECT_EQ(Dump(view)["labels"].size(), 0u);
-    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, &list, GTLV_Selected, ~0u,
-                            TAG_DONE);
-    EXPECT_EQ(Dump(view)["selected"], -1);
 }
 
 TEST_F(GadToolsTest, PaletteOffersTwoToTheDepthColoursAndAtLeastTwo) {
