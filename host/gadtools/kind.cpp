@@ -9,6 +9,10 @@ Rect BoxOf(const struct Gadget *gadget) {
     return {gadget->LeftEdge, gadget->TopEdge, gadget->Width, gadget->Height};
 }
 
+Rect LocalBoxOf(const struct Gadget *gadget) {
+    return {0, 0, gadget->Width, gadget->Height};
+}
+
 bool Inside(const struct Gadget *gadget, const PointerEvent &event) {
     return event.x >= 0 && event.y >= 0 && event.x < gadget->Width && event.y < gadget->Height;
 }

@@ -12,8 +12,10 @@
 
 namespace host::gadtools {
 
-// The box of a gadget as the kinds draw and hit-test it.
+// The box of a gadget as the kinds draw it, and as they hit-test it: pointer events come
+// relative to the gadget's top left corner.
 Rect BoxOf(const struct Gadget *gadget);
+Rect LocalBoxOf(const struct Gadget *gadget);
 bool Inside(const struct Gadget *gadget, const PointerEvent &event);
 
 class Kind : public GadgetClass {

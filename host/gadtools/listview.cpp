@@ -1,6 +1,7 @@
 // The list view: a recessed list of the ln_Name texts of a caller's List, with a scroller and
 // its two arrows at the right. A click on an entry selects it; the scroller only moves the view.
 #include "host/gadtools/kind.h"
+#include "host/gadtools/scroller.h"
 
 #include "host/libraries.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 // The height of each arrow box under the scroller's track.
 constexpr int ArrowHeight = 11;
-constexpr int MinimumKnob = 6;
 
 // GTLV_Labels ~0 detaches the list while the caller changes it.
 const struct List *const DetachedList = reinterpret_cast<const struct List *>(~uintptr_t{0});
@@ -55,41 +55,28 @@ public:
     }
 
     void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        grab_ = Grab::None;
-        int scrollerLeft = gadget->Width - scrollWidth_;
-        if (event.x < scrollerLeft) {
+        selecting_ = false;
+        scroller_.Release();
+        if (event.x < gadget->Width - scrollWidth_) {
             int index = top_ + (event.y - 2) / ItemHeight();
             if (!readOnly_ && event.y >= 2 && index < Count()) {
                 selected_ = index;
-                grab_ = Grab::Entry;
+                selecting_ = true;
                 ShowSelection(site);
             }
-        } else if (event.y >= gadget->Height - ArrowHeight) {
-            top_ = ClampTop(gadget, top_ + 1);
-        } else if (event.y >= gadget->Height - 2 * ArrowHeight) {
-            top_ = ClampTop(gadget, top_ - 1);
-        } else {
-            Knob knob = KnobOf(gadget);
-            if (event.y < knob.top) {
-                top_ = ClampTop(gadget, top_ - Rows(gadget));
-            } else if (event.y >= knob.top + knob.height) {
-                top_ = ClampTop(gadget, top_ + Rows(gadget));
-            } else {
-                grab_ = Grab::Knob;
-                grabY_ = event.y;
-                grabTop_ = top_;
-            }
+        } else if (LONG by = scroller_.Press(Bar(LocalBoxOf(gadget)), event.x, event.y,
+                                             TravelOf(gadget))) {
+            top_ = ClampTop(gadget, top_ + by);
         }
         site.Redraw();
     }
 
     void PointerMove(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        if (grab_ != Grab::Knob) {
+        if (!scroller_.holding()) {
             return;
         }
-        int track = TrackHeight(gadget);
-        int shift = track > 0 ? (event.y - grabY_) * Count() / track : 0;
-        LONG top = ClampTop(gadget, grabTop_ + shift);
+        LONG top = ClampTop(
+            gadget, scroller_.Drag(Bar(LocalBoxOf(gadget)), event.x, event.y, TravelOf(gadget)));
         if (top != top_) {
             top_ = top;
             site.Redraw();
@@ -97,10 +84,11 @@ public:
     }
 
     void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &, bool inside) override {
-        if (grab_ == Grab::Entry && inside) {
+        if (selecting_ && inside) {
             site.Report(IDCMP_GADGETUP, static_cast<UWORD>(selected_));
         }
-        grab_ = Grab::None;
+        selecting_ = false;
+        scroller_.Release();
     }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
@@ -124,7 +112,7 @@ public:
             DrawText(canvas, box.left + 4, y + spacing_ / 2, FitText(name, listWidth - 8), pen);
             ++row;
         }
-        DrawScroller(gadget, canvas, box);
+        scroller_.Draw(canvas, Bar(box), TravelOf(gadget));
         DrawLabel(canvas, box);
     }
 
@@ -140,12 +128,6 @@ protected:
     }
 
 private:
-    enum class Grab { None, Entry, Knob };
-    struct Knob {
-        int top;
-        int height;
-    };
-
     const struct Node *First() const {
         if (labels_ == nullptr || labels_->lh_Head == nullptr ||
             labels_->lh_Head->ln_Succ == nullptr) {
@@ -170,38 +152,14 @@ private:
     LONG ClampTop(const struct Gadget *gadget, LONG top) const {
         return std::clamp<LONG>(top, 0, std::max<LONG>(0, Count() - Rows(gadget)));
     }
-    int TrackHeight(const struct Gadget *gadget) const {
-        return std::max(0, gadget->Height - 2 * ArrowHeight - 4);
+    // The scroller at the right of the gadget's box.
+    Rect Bar(const Rect &box) const {
+        return {box.left + box.width - scrollWidth_, box.top, scrollWidth_, box.height};
     }
-    // The knob's place in the scroller, relative to the gadget's top.
-    Knob KnobOf(const struct Gadget *gadget) const {
-        int track = TrackHeight(gadget);
+    Travel TravelOf(const struct Gadget *gadget) const {
         LONG count = Count();
-        if (count <= Rows(gadget)) {
-            return {2, track};
-        }
-        int height = std::max(MinimumKnob, track * Rows(gadget) / static_cast<int>(count));
-        height = std::min(height, track);
-        int range = static_cast<int>(count) - Rows(gadget);
-        return {2 + (track - height) * top_ / range, height};
-    }
-
-    void DrawScroller(const struct Gadget *gadget, const Canvas &canvas, const Rect &box) const {
-        int left = box.left + box.width - scrollWidth_;
-        int trackBottom = box.height - 2 * ArrowHeight;
-        DrawBevel(canvas, left, box.top, scrollWidth_, trackBottom, false);
-        Knob knob = KnobOf(gadget);
-        DrawBevel(canvas, left + 2, box.top + knob.top, scrollWidth_ - 4, knob.height, false);
-        for (int arrow = 0; arrow < 2; ++arrow) {
-            int top = box.top + trackBottom + arrow * ArrowHeight;
-            DrawBevel(canvas, left, top, scrollWidth_, ArrowHeight, false);
-            int centre = left + scrollWidth_ / 2;
-            for (int step = 0; step < 3; ++step) {
-                // Up arrow first, its point at the top; the down arrow below it.
-                int y = arrow == 0 ? top + 4 + step : top + ArrowHeight - 5 - step;
-                DrawLine(canvas, centre - step, y, centre + step, y, TextPen);
-            }
-        }
+        LONG rows = Rows(gadget);
+        return {top_, std::max<LONG>(0, count - rows), rows, count};
     }
 
     // With GTLV_ShowSelected naming a string gadget, that gadget shows the selected entry.
@@ -228,9 +186,8 @@ private:
     LONG spacing_ = 0;
     bool readOnly_ = false;
     struct Gadget *showIn_ = nullptr;
-    Grab grab_ = Grab::None;
-    int grabY_ = 0;
-    LONG grabTop_ = 0;
+    bool selecting_ = false; // a press on an entry, reported on its release
+    Scroller scroller_{true, ArrowHeight};
 };
 
 } // namespace

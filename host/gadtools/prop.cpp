@@ -2,6 +2,7 @@
 // arrows) and the slider (a knob over a range of levels, with the level shown beside it).
 // Both lie horizontally or vertically by PGA_Freedom.
 #include "host/gadtools/kind.h"
+#include "host/gadtools/scroller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,34 +13,17 @@
 namespace host::gadtools {
 namespace {
 
-constexpr int MinimumKnob = 6;
-
-// What scrollers and sliders share: a track with a knob that moves over positions 0 to
-// Range(); the kinds map those positions to their own numbers.
+// What scrollers and sliders share: a bar whose knob moves over positions 0 to Range(); the
+// kinds map those positions to their own numbers.
 class PropKind : public Kind {
 public:
     PropKind(const char *kindName, const struct NewGadget &ng)
         : Kind(kindName, ng, PLACETEXT_LEFT) {}
 
     void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        grabbing_ = false;
-        int along = vertical_ ? event.y : event.x;
-        Span track = Track(gadget);
-        if (along >= track.start + track.length) {
-            // The arrows follow the track: the one nearer the track steps back.
-            bool forward = along >= track.start + track.length + arrows_;
-            Step(forward ? 1 : -1);
-        } else {
-            Span knob = KnobOf(gadget);
-            if (along < knob.start) {
-                Step(-PageStep());
-            } else if (along >= knob.start + knob.length) {
-                Step(PageStep());
-            } else {
-                grabbing_ = true;
-                grabAlong_ = along;
-                grabPosition_ = Position();
-            }
+        LONG by = bar_.Press(LocalBoxOf(gadget), event.x, event.y, TravelOf());
+        if (by != 0) {
+            SetPosition(Position() + by);
         }
         if (immediate_) {
             site.Report(IDCMP_GADGETDOWN, Code());
@@ -48,19 +32,11 @@ public:
     }
 
     void PointerMove(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        if (!grabbing_) {
+        if (!bar_.holding()) {
             return;
         }
-        Span track = Track(gadget);
-        int free = track.length - KnobOf(gadget).length;
-        int along = (vertical_ ? event.y : event.x) - grabAlong_;
-        LONG range = Range();
-        LONG moved = free > 0 ? static_cast<LONG>((static_cast<int64_t>(along) * range +
-                                                   (along >= 0 ? free / 2 : -free / 2)) /
-                                                  free)
-                              : 0;
         LONG before = Position();
-        SetPosition(grabPosition_ + moved);
+        SetPosition(bar_.Drag(LocalBoxOf(gadget), event.x, event.y, TravelOf()));
         if (Position() != before) {
             site.Report(IDCMP_MOUSEMOVE, Code());
             site.Redraw();
@@ -68,7 +44,7 @@ public:
     }
 
     void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &, bool) override {
-        grabbing_ = false;
+        bar_.Release();
         if (relVerify_) {
             site.Report(IDCMP_GADGETUP, Code());
         }
@@ -76,15 +52,10 @@ public:
     }
 
 protected:
-    struct Span {
-        int start; // along the axis, relative to the gadget
-        int length;
-    };
-
-    // Tags both kinds take; arrows is 0 for a slider.
+    // Tags both kinds take.
     void SetPropAttrs(struct Gadget *gadget, const struct TagItem *tags) {
         if (HasTag(tags, PGA_Freedom)) {
-            vertical_ = TagNumber(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT;
+            bar_.SetVertical(TagNumber(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT);
         }
         immediate_ = TagData(tags, GA_Immediate, immediate_) != 0;
         relVerify_ = TagData(tags, GA_RelVerify, relVerify_) != 0;
@@ -94,85 +65,31 @@ protected:
     virtual LONG Range() const = 0;
     virtual LONG Position() const = 0;
     virtual void SetPosition(LONG position) = 0;
-    virtual int KnobLength(int trackLength) const = 0;
-    virtual LONG PageStep() const = 0;
+    // The knob's share of the track, and with it the page a click beside the knob moves.
+    virtual LONG Shown() const = 0;
+    virtual LONG Whole() const = 0;
     virtual UWORD Code() const = 0;
 
-    void Step(LONG by) { SetPosition(Position() + by); }
-
-    // The knob's room: the box inside its frame, less the arrows.
-    Span Track(const struct Gadget *gadget) const {
-        int length = (vertical_ ? gadget->Height : gadget->Width) - 2 * arrows_;
-        return {2, std::max(0, length - 4)};
-    }
-    Span KnobOf(const struct Gadget *gadget) const {
-        Span track = Track(gadget);
-        int knob = std::min(track.length, std::max(MinimumKnob, KnobLength(track.length)));
-        LONG range = Range();
-        int offset =
-            range > 0
-                ? static_cast<int>(static_cast<int64_t>(track.length - knob) * Position() / range)
-                : 0;
-        return {track.start + offset, knob};
-    }
-
     void DrawProp(const struct Gadget *gadget, const Canvas &canvas) const {
-        Rect box = BoxOf(gadget);
-        Span track = Track(gadget);
-        Span knob = KnobOf(gadget);
-        if (vertical_) {
-            DrawBevel(canvas, box.left, box.top, box.width, track.length + 4, false);
-            DrawBevel(canvas, box.left + 2, box.top + knob.start, box.width - 4, knob.length,
-                      false);
-        } else {
-            DrawBevel(canvas, box.left, box.top, track.length + 4, box.height, false);
-            DrawBevel(canvas, box.left + knob.start, box.top + 1, knob.length, box.height - 2,
-                      false);
-        }
-        if (arrows_ > 0) {
-            DrawArrows(canvas, box, track.length + 4);
-        }
+        bar_.Draw(canvas, BoxOf(gadget), TravelOf());
     }
 
-    bool vertical_ = false;
-    int arrows_ = 0;
+    Scroller bar_{false, 0};
 
 private:
-    void DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) const {
-        for (int arrow = 0; arrow < 2; ++arrow) {
-            int start = trackEnd + arrow * arrows_;
-            Rect cell = vertical_ ? Rect{box.left, box.top + start, box.width, arrows_}
-                                  : Rect{box.left + start, box.top, arrows_, box.height};
-            DrawBevel(canvas, cell.left, cell.top, cell.width, cell.height, false);
-            int cx = cell.left + cell.width / 2;
-            int cy = cell.top + cell.height / 2;
-            // The first arrow points back (up or left), the second forward.
-            int direction = arrow == 0 ? -1 : 1;
-            for (int step = 0; step < 3; ++step) {
-                int at = direction * (1 - step);
-                if (vertical_) {
-                    DrawLine(canvas, cx - step, cy + at, cx + step, cy + at, TextPen);
-                } else {
-                    DrawLine(canvas, cx + at, cy - step, cx + at, cy + step, TextPen);
-                }
-            }
-        }
-    }
+    Travel TravelOf() const { return {Position(), Range(), Shown(), Whole()}; }
 
     bool immediate_ = false;
     bool relVerify_ = false;
-    bool grabbing_ = false;
-    int grabAlong_ = 0;
-    LONG grabPosition_ = 0;
 };
 
-class Scroller : public PropKind {
+class ScrollerKind : public PropKind {
 public:
-    explicit Scroller(const struct NewGadget &ng) : PropKind("scroller", ng) {}
+    explicit ScrollerKind(const struct NewGadget &ng) : PropKind("scroller", ng) {}
 
     void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         SetPropAttrs(gadget, tags);
-        arrows_ = std::max<LONG>(0, TagNumber(tags, GTSC_Arrows, arrows_));
+        bar_.SetArrows(std::max<LONG>(0, TagNumber(tags, GTSC_Arrows, bar_.arrows())));
         total_ = std::max<LONG>(0, TagNumber(tags, GTSC_Total, total_));
         visible_ = std::max<LONG>(0, TagNumber(tags, GTSC_Visible, visible_));
         SetPosition(TagNumber(tags, GTSC_Top, top_));
@@ -206,13 +123,8 @@ protected:
     LONG Range() const override { return std::max<LONG>(0, total_ - visible_); }
     LONG Position() const override { return top_; }
     void SetPosition(LONG position) override { top_ = std::clamp<LONG>(position, 0, Range()); }
-    int KnobLength(int trackLength) const override {
-        if (total_ <= visible_) {
-            return trackLength;
-        }
-        return static_cast<int>(static_cast<int64_t>(trackLength) * visible_ / total_);
-    }
-    LONG PageStep() const override { return std::max<LONG>(1, visible_); }
+    LONG Shown() const override { return visible_; }
+    LONG Whole() const override { return total_; }
     UWORD Code() const override { return static_cast<UWORD>(top_); }
 
 private:
@@ -249,9 +161,9 @@ bool LevelFormatUsable(const char *format) {
     return conversions == 1;
 }
 
-class Slider : public PropKind {
+class SliderKind : public PropKind {
 public:
-    explicit Slider(const struct NewGadget &ng) : PropKind("slider", ng) {}
+    explicit SliderKind(const struct NewGadget &ng) : PropKind("slider", ng) {}
 
     void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         SetPropAttrs(gadget, tags);
@@ -321,10 +233,11 @@ protected:
     void SetPosition(LONG position) override {
         level_ = min_ + std::clamp<LONG>(position, 0, Range());
     }
-    int KnobLength(int trackLength) const override {
-        return trackLength / static_cast<int>(std::min<int64_t>(int64_t{Range()} + 1, 1 << 20));
+    // A knob one level long.
+    LONG Shown() const override { return 1; }
+    LONG Whole() const override {
+        return static_cast<LONG>(std::min<int64_t>(int64_t{Range()} + 1, 1 << 20));
     }
-    LONG PageStep() const override { return 1; }
     UWORD Code() const override { return static_cast<UWORD>(level_); }
 
 private:
@@ -345,11 +258,11 @@ private:
 } // namespace
 
 std::unique_ptr<Kind> MakeScroller(const struct NewGadget &ng, struct Gadget *) {
-    return std::make_unique<Scroller>(ng);
+    return std::make_unique<ScrollerKind>(ng);
 }
 
 std::unique_ptr<Kind> MakeSlider(const struct NewGadget &ng, struct Gadget *) {
-    return std::make_unique<Slider>(ng);
+    return std::make_unique<SliderKind>(ng);
 }
 
 } // namespace host::gadtools

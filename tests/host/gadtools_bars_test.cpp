@@ -1,7 +1,10 @@
 // Tests of the host's GadTools kinds with a scroll bar, the slider, the scroller and the list
-// view: what presses on the arrows, the track and the knob do, and where a dragged knob goes.
+// view: what presses on the arrows, the track and the knob do, where a dragged knob goes, and
+// that each part answers where it is drawn.
 #include "tests/host/gadtools_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,6 +35,32 @@ struct Entries {
     struct List list {};
     std::vector<std::string> names;
     std::vector<struct Node> nodes;
+};
+
+// A gadget of the fixture drawn on the background, read back relative to the gadget.
+class Drawing {
+public:
+    explicit Drawing(struct Gadget *gadget) : gadget_(gadget) {
+        host::Canvas canvas{&pixels_, 0, 0, {0, 0, pixels_.width, pixels_.height}};
+        host::GadgetClassOf(gadget)->Render(gadget, canvas);
+    }
+    uint8_t At(int x, int y) const {
+        return pixels_.pens[size_t(gadget_->TopEdge + y) * pixels_.width + gadget_->LeftEdge + x];
+    }
+    // Where the knob starts: the first lit pixel along the axis past the frame's edge at 0, on
+    // the line across it at across.
+    int KnobStart(int across, bool vertical) const {
+        for (int at = 1; at < (vertical ? gadget_->Height : gadget_->Width); ++at) {
+            if (At(vertical ? across : at, vertical ? at : across) == host::ShinePen) {
+                return at;
+            }
+        }
+        return -1;
+    }
+
+private:
+    struct Gadget *gadget_;
+    host::PixelBuffer pixels_{320, 200, std::vector<uint8_t>(320 * 200, host::BackgroundPen)};
 };
 
 TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
@@ -126,6 +155,80 @@ TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
     GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, &list, GTLV_Selected, ~0u,
                             TAG_DONE);
     EXPECT_EQ(Dump(view)["selected"], -1);
+}
+
+TEST_F(GadToolsTest, TheArrowsAndTheTrackAnswerWhereTheyAreDrawn) {
+    // A horizontal scroller whose 13-pixel arrows follow a track framed up to x 133, and a list
+    // view whose 11-pixel arrows follow its track framed up to y 26, 18 pixels wide at the right.
+    struct Gadget *scroller = Make(SCROLLER_KIND, 160, 11, "", GTSC_Total, 10, GTSC_Visible, 3,
+                                   GTSC_Arrows, 13, TAG_DONE);
+    Entries entries(12);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    const struct {
+        const char *part;
+        struct Gadget *gadget;
+        Tag top;
+        LONG from;
+        int x, y;
+        uint8_t pen; // the edge drawn there
+        LONG to;
+    } rows[] = {
+        {"the scroller track's end, after the knob", scroller, GTSC_Top, 3, 133, 5, host::ShadowPen,
+         6},
+        {"the back arrow's first column", scroller, GTSC_Top, 3, 134, 5, host::ShinePen, 2},
+        {"the back arrow's last column", scroller, GTSC_Top, 3, 146, 5, host::ShadowPen, 2},
+        {"the forward arrow's first column", scroller, GTSC_Top, 3, 147, 5, host::ShinePen, 4},
+        {"the forward arrow's last column", scroller, GTSC_Top, 3, 159, 5, host::ShadowPen, 4},
+        {"the list track's end, after the knob", view, GTLV_Top, 1, 110, 26, host::ShadowPen, 6},
+        {"the up arrow's first row", view, GTLV_Top, 1, 110, 27, host::ShinePen, 0},
+        {"the up arrow's last row", view, GTLV_Top, 1, 110, 37, host::ShadowPen, 0},
+        {"the down arrow's first row", view, GTLV_Top, 1, 110, 38, host::ShinePen, 2},
+        {"the down arrow's last row", view, GTLV_Top, 1, 110, 48, host::ShadowPen, 2},
+    };
+    for (const auto &row : rows) {
+        GT()->GT_SetGadgetAttrs(row.gadget, nullptr, nullptr, row.top, row.from, TAG_DONE);
+        EXPECT_EQ(Drawing(row.gadget).At(row.x, row.y), row.pen) << row.part;
+        RecordingSite site;
+        Click(row.gadget, site, row.x, row.y);
+        EXPECT_EQ(GetLong(row.gadget, row.top), row.to) << row.part;
+    }
+}
+
+TEST_F(GadToolsTest, ADraggedKnobStaysUnderThePointer) {
+    // 100 entries or lines with 5 shown: the knobs are at their shortest, 6 pixels, and one step
+    // moves them less than a pixel.
+    struct Gadget *scroller = Make(SCROLLER_KIND, 160, 11, "", GTSC_Total, 100, GTSC_Visible, 5,
+                                   GTSC_Arrows, 13, TAG_DONE);
+    Entries entries(100);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    const struct {
+        struct Gadget *gadget;
+        Tag top;
+        bool vertical;
+        int across;    // where the knob is pressed and looked for, across the axis
+        int lastStart; // the furthest the knob can start, at the end of the track
+    } bars[] = {{scroller, GTSC_Top, false, 5, 126}, {view, GTLV_Top, true, 110, 19}};
+    for (const auto &bar : bars) {
+        for (int by : {-60, -5, 3, 8, 17, 60}) {
+            GT()->GT_SetGadgetAttrs(bar.gadget, nullptr, nullptr, bar.top, 40, TAG_DONE);
+            int start = Drawing(bar.gadget).KnobStart(bar.across, bar.vertical);
+            auto at = [&](int along) {
+                return bar.vertical ? host::PointerEvent{bar.across, along, false}
+                                    : host::PointerEvent{along, bar.across, false};
+            };
+            RecordingSite site;
+            host::GadgetClass &drag = ClassOf(bar.gadget);
+            drag.PointerDown(bar.gadget, site, at(start + 2));
+            drag.PointerMove(bar.gadget, site, at(start + 2 + by));
+            drag.PointerUp(bar.gadget, site, at(start + 2 + by), true);
+            int wanted = std::clamp(start + by, 2, bar.lastStart);
+            int now = Drawing(bar.gadget).KnobStart(bar.across, bar.vertical);
+            EXPECT_LE(std::abs(now - wanted), 1)
+                << (bar.vertical ? "list view" : "scroller") << " dragged by " << by;
+        }
+    }
 }
 
 } // namespace
