@@ -1,7 +1,7 @@
 // Times a full redraw of the headless screen holding the editor window: every gadget drawn
 // again into the window, then the screen composed from its windows. Prints the median.
 #include "editor/editor.h"
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 #include "settings/settings.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"

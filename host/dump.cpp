@@ -1,6 +1,6 @@
 // The screen as data: its size and its windows front to back with their frames and gadgets, for
 // the script's dump command and for tests.
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 
 #include <nlohmann/json.hpp>
 

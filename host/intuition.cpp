@@ -1,7 +1,7 @@
 // intuition.library of the host: the default public screen, windows with the platform's frame,
 // their gadgets and input messages. Each window draws into a buffer of its own; the screen is
 // composed from them for the presenter, which feeds pointer and key input back in here.
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 
 #include "host/clock.h"
 #include "host/exec.h"

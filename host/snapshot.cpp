@@ -1,6 +1,6 @@
 // The screen as a picture: the composed pens in their colours, written as an RGB PNG file for the
 // script's snapshot command.
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 
 #include <png.h>
 

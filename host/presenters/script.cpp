@@ -4,7 +4,7 @@
 
 #include "host/clock.h"
 #include "host/fail.h"
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 #include "host/presenters/presenter.h"
 
 #include <cstdio>

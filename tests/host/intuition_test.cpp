@@ -1,6 +1,6 @@
 // Tests of the host's intuition: window geometry, which messages reach a window, the close,
 // depth and drag gadgets, gadget routing with a small test gadget class, ports and their owners.
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 
 #include "host/libraries.h"
 

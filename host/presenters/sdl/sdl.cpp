@@ -2,7 +2,7 @@
 // real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
 // happens. A script named by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
 #include "host/fail.h"
-#include "host/intuition_host.h"
+#include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
 
