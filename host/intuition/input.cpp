@@ -1,0 +1,281 @@
+// Pointer and keyboard input, in screen coordinates as the presenters and the script deliver it:
+// which window becomes active, what a press went down on (the close or depth gadget, the drag
+// bar, a gadget, the window), and which gadget holds the keyboard.
+#include "host/intuition.h"
+#include "host/intuition/state.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace host::intuition {
+
+namespace {
+
+class Site final : public GadgetSite {
+public:
+    Site(ScreenState &state, HostWindow &host, Gadget *gadget)
+        : state_(state), host_(host), gadget_(gadget) {}
+    Window *window() override { return &host_.window; }
+    void Report(ULONG idcmpClass, UWORD code) override {
+        Post(state_, host_, idcmpClass, code, gadget_);
+    }
+    void Redraw() override { DrawGadget(host_, gadget_); }
+
+private:
+    ScreenState &state_;
+    HostWindow &host_;
+    Gadget *gadget_;
+};
+
+void TakeKeyboard(ScreenState &state, HostWindow &host) {
+    if (Gadget *gadget = host.keyGadget) {
+        host.keyGadget = nullptr;
+        if (GadgetClass *implementation = GadgetClassOf(gadget)) {
+            Site site(state, host, gadget);
+            implementation->LoseFocus(gadget, site);
+        }
+    }
+}
+
+void GiveKeyboard(ScreenState &state, HostWindow &host, Gadget *gadget) {
+    host.keyGadget = gadget;
+    Site site(state, host, gadget);
+    GadgetClassOf(gadget)->GainFocus(gadget, site);
+}
+
+HostWindow *WindowAt(ScreenState &state, int x, int y) {
+    for (auto &host : state.windows) {
+        const Window &window = host->window;
+        if (Contains({window.LeftEdge, window.TopEdge, window.Width, window.Height}, x, y)) {
+            return host.get();
+        }
+    }
+    return nullptr;
+}
+
+// The screen a pointer button goes down or up on, with the pointer's place and the shift key
+// noted; nullptr without a screen.
+ScreenState *NoteButton(int x, int y, bool shift) {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return nullptr;
+    }
+    FreeReplied(*state);
+    state->pointerX = x;
+    state->pointerY = y;
+    state->qualifier = shift ? IEQUALIFIER_LSHIFT : 0;
+    return state;
+}
+
+void ToFront(ScreenState &state, HostWindow *host, bool front) {
+    auto it = std::find_if(state.windows.begin(), state.windows.end(),
+                           [host](const auto &entry) { return entry.get() == host; });
+    auto entry = std::move(*it);
+    state.windows.erase(it);
+    state.windows.insert(front ? state.windows.begin() : state.windows.end(), std::move(entry));
+    RelinkWindows(state);
+}
+
+} // namespace
+
+void Activate(ScreenState &state, HostWindow *host) {
+    if (state.active == host) {
+        return;
+    }
+    if (HostWindow *previous = state.active) {
+        TakeKeyboard(state, *previous);
+        DrawTitleBar(*previous, false);
+    }
+    state.active = host;
+    if (host != nullptr) {
+        DrawTitleBar(*host, true);
+    }
+}
+
+} // namespace host::intuition
+
+namespace host {
+
+using namespace intuition;
+
+void PointerPress(int x, int y, bool shift) {
+    ScreenState *state = NoteButton(x, y, shift);
+    if (state == nullptr) {
+        return;
+    }
+    state->press = {};
+    HostWindow *host = WindowAt(*state, x, y);
+    Activate(*state, host);
+    if (host == nullptr) {
+        return;
+    }
+    const Window &window = host->window;
+    const int localX = x - window.LeftEdge;
+    const int localY = y - window.TopEdge;
+    Press &press = state->press;
+    press.window = host;
+    if ((window.Flags & WFLG_CLOSEGADGET) && Contains(CloseBox(window), localX, localY)) {
+        press.target = Press::Target::Close;
+    } else if ((window.Flags & WFLG_DEPTHGADGET) && Contains(DepthBox(window), localX, localY)) {
+        press.target = Press::Target::Depth;
+    } else if ((window.Flags & WFLG_DRAGBAR) && localY < window.BorderTop) {
+        press.target = Press::Target::Drag;
+        press.grabX = localX;
+        press.grabY = localY;
+    } else if (Gadget *gadget = GadgetAt(*host, localX, localY)) {
+        if (host->keyGadget != gadget) {
+            TakeKeyboard(*state, *host);
+            if (TakesKeys(gadget)) {
+                GiveKeyboard(*state, *host, gadget);
+            }
+        }
+        press.target = Press::Target::Gadget;
+        press.gadget = gadget;
+        Site site(*state, *host, gadget);
+        GadgetClassOf(gadget)->PointerDown(gadget, site, RelativeTo(*host, gadget, x, y, shift));
+    } else {
+        TakeKeyboard(*state, *host);
+        press.target = Press::Target::Window;
+        Post(*state, *host, IDCMP_MOUSEBUTTONS, SELECTDOWN, nullptr);
+    }
+}
+
+void PointerMove(int x, int y) {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return;
+    }
+    FreeReplied(*state);
+    if (x == state->pointerX && y == state->pointerY) {
+        return; // a pointer that stays put has not moved
+    }
+    state->pointerX = x;
+    state->pointerY = y;
+    Press &press = state->press;
+    if (press.target == Press::Target::Drag) {
+        // However far the pointer goes, the title bar stays on the screen to be grabbed again.
+        DragTo(press.window->window, state->screen, x - press.grabX, y - press.grabY);
+        return;
+    }
+    if (press.target == Press::Target::Gadget) {
+        if (GadgetClass *implementation = GadgetClassOf(press.gadget)) {
+            Site site(*state, *press.window, press.gadget);
+            implementation->PointerMove(
+                press.gadget, site,
+                RelativeTo(*press.window, press.gadget, x, y, state->qualifier != 0));
+        }
+    }
+    if (HostWindow *active = state->active;
+        active != nullptr && (active->window.Flags & WFLG_REPORTMOUSE)) {
+        Post(*state, *active, IDCMP_MOUSEMOVE, 0, nullptr);
+    }
+}
+
+void PointerRelease(int x, int y, bool shift) {
+    ScreenState *state = NoteButton(x, y, shift);
+    if (state == nullptr) {
+        return;
+    }
+    const Press press = state->press;
+    state->press = {};
+    if (press.window == nullptr) {
+        return;
+    }
+    HostWindow &host = *press.window;
+    const int localX = x - host.window.LeftEdge;
+    const int localY = y - host.window.TopEdge;
+    switch (press.target) {
+    case Press::Target::Close:
+        if (Contains(CloseBox(host.window), localX, localY)) {
+            Post(*state, host, IDCMP_CLOSEWINDOW, 0, nullptr);
+        }
+        break;
+    case Press::Target::Depth:
+        if (Contains(DepthBox(host.window), localX, localY)) {
+            ToFront(*state, &host, state->windows.front().get() != &host);
+        }
+        break;
+    case Press::Target::Gadget:
+        if (GadgetClass *implementation = GadgetClassOf(press.gadget)) {
+            const PointerEvent event = RelativeTo(host, press.gadget, x, y, shift);
+            const bool inside =
+                Contains({0, 0, press.gadget->Width, press.gadget->Height}, event.x, event.y);
+            Site site(*state, host, press.gadget);
+            implementation->PointerUp(press.gadget, site, event, inside);
+        }
+        break;
+    case Press::Target::Window:
+        Post(*state, host, IDCMP_MOUSEBUTTONS, SELECTUP, nullptr);
+        break;
+    case Press::Target::Drag:
+    case Press::Target::None:
+        break;
+    }
+}
+
+void KeyDown(const KeyPress &key) {
+    ScreenState *state = Current();
+    if (state == nullptr || state->active == nullptr) {
+        return;
+    }
+    FreeReplied(*state);
+    state->qualifier = key.shift ? IEQUALIFIER_LSHIFT : 0;
+    HostWindow &host = *state->active;
+    Gadget *gadget = host.keyGadget;
+    if (gadget == nullptr) {
+        if (key.key == KeyPress::Key::Character) {
+            Post(*state, host, IDCMP_VANILLAKEY, static_cast<unsigned char>(key.character),
+                 nullptr);
+        }
+        return;
+    }
+    Site site(*state, host, gadget);
+    switch (GadgetClassOf(gadget)->Key(gadget, site, key)) {
+    case KeyResult::Ignored:
+    case KeyResult::Handled:
+        break;
+    case KeyResult::EndEdit:
+        TakeKeyboard(*state, host);
+        break;
+    case KeyResult::NextField: {
+        TakeKeyboard(*state, host);
+        // The next gadget after this one that takes keys, wrapping round to the list's start.
+        Gadget *next = nullptr;
+        for (Gadget *other = gadget->NextGadget; other != nullptr && next == nullptr;
+             other = other->NextGadget) {
+            next = TakesKeys(other) ? other : nullptr;
+        }
+        for (Gadget *other = host.window.FirstGadget; other != gadget && next == nullptr;
+             other = other->NextGadget) {
+            next = TakesKeys(other) ? other : nullptr;
+        }
+        if (next != nullptr) {
+            GiveKeyboard(*state, host, next);
+        }
+        break;
+    }
+    }
+}
+
+bool AskToClose() {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return false;
+    }
+    auto listens = [](const HostWindow *host) {
+        return host != nullptr && (host->window.Flags & WFLG_CLOSEGADGET) &&
+               (host->window.IDCMPFlags & IDCMP_CLOSEWINDOW) && host->window.UserPort != nullptr;
+    };
+    HostWindow *target = listens(state->active) ? state->active : nullptr;
+    for (auto it = state->windows.begin(); target == nullptr && it != state->windows.end(); ++it) {
+        target = listens(it->get()) ? it->get() : nullptr;
+    }
+    if (target == nullptr) {
+        return false;
+    }
+    FreeReplied(*state);
+    Post(*state, *target, IDCMP_CLOSEWINDOW, 0, nullptr);
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,253 @@
+// intuition.library's calls on the host and its interface table: locking the default public
+// screen, opening and closing windows, their IDCMP and their gadget lists.
+#include "host/intuition.h"
+#include "host/intuition/state.h"
+
+#include "host/fail.h"
+#include "host/libraries.h"
+#include "host/tags.h"
+
+#include <interfaces/intuition.h>
+#include <proto/exec.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace host::intuition {
+
+namespace {
+
+constexpr int LargestWindowSide = 8192;
+
+Screen *LockPubScreen(CONST_STRPTR name) {
+    if (name != nullptr) {
+        return nullptr; // only the default public screen exists
+    }
+    Screen *screen = DefaultScreen();
+    if (screen != nullptr) {
+        Current()->locks++;
+    }
+    return screen;
+}
+
+void UnlockPubScreen(CONST_STRPTR, Screen *screen) {
+    ScreenState *state = Current();
+    if (screen == nullptr || state == nullptr || screen != &state->screen) {
+        return;
+    }
+    if (state->locks == 0) {
+        HOST_PROGRAMMER_ERROR("UnlockPubScreen without a lock");
+    }
+    state->locks--;
+}
+
+// The tags of OpenWindowTagList that matter.
+struct WindowRequest {
+    LONG left = 0;
+    LONG top = 0;
+    std::optional<LONG> width; // the screen's when not given
+    std::optional<LONG> height;
+    ULONG flags = 0;
+    ULONG idcmp = 0;
+    CONST_STRPTR title = nullptr;
+};
+
+WindowRequest ReadWindowTags(const TagItem *tags) {
+    WindowRequest request;
+    while (const TagItem *tag = NextTag(&tags)) {
+        const auto number = static_cast<LONG>(tag->ti_Data);
+        switch (tag->ti_Tag) {
+        case WA_Left:
+            request.left = number;
+            break;
+        case WA_Top:
+            request.top = number;
+            break;
+        case WA_Width:
+            request.width = number;
+            break;
+        case WA_Height:
+            request.height = number;
+            break;
+        case WA_Flags:
+            request.flags = static_cast<ULONG>(tag->ti_Data);
+            break;
+        case WA_IDCMP:
+            request.idcmp = static_cast<ULONG>(tag->ti_Data);
+            break;
+        case WA_Title:
+            request.title = reinterpret_cast<CONST_STRPTR>(tag->ti_Data);
+            break;
+        default:
+            break;
+        }
+    }
+    return request;
+}
+
+Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
+    if (newWindow != nullptr) {
+        HOST_PROGRAMMER_ERROR("OpenWindowTagList with a NewWindow is not supported; pass tags");
+    }
+    if (ShouldFail("OpenWindow") || DefaultScreen() == nullptr) {
+        return nullptr;
+    }
+    ScreenState &state = *Current();
+    const WindowRequest request = ReadWindowTags(tags);
+    const LONG width = request.width.value_or(state.screen.Width);
+    const LONG height = request.height.value_or(state.screen.Height);
+    if (width < 1 || height < 1 || width > LargestWindowSide || height > LargestWindowSide) {
+        return nullptr;
+    }
+
+    auto host = std::make_unique<HostWindow>();
+    Window &window = host->window;
+    window.LeftEdge = static_cast<WORD>(request.left);
+    window.TopEdge = static_cast<WORD>(request.top);
+    window.Width = static_cast<WORD>(width);
+    window.Height = static_cast<WORD>(height);
+    window.Flags = request.flags;
+    if (request.title != nullptr) {
+        host->title = request.title;
+        window.Title = host->title.c_str();
+    }
+    window.WScreen = &state.screen;
+    FitFrame(window);
+
+    host->pixels = {width, height, std::vector<uint8_t>(size_t(width) * height, BackgroundPen)};
+    if (window.Flags & WFLG_GIMMEZEROZERO) {
+        host->layer.canvas = {&host->pixels, window.BorderLeft, window.BorderTop, InnerBox(window)};
+    } else {
+        host->layer.canvas = {&host->pixels, 0, 0, {0, 0, width, height}};
+    }
+    host->rport.Layer = &host->layer;
+    host->rport.FgPen = TextPen;
+    host->rport.BgPen = BackgroundPen;
+    window.RPort = &host->rport;
+    window.WindowPort = state.replyPort;
+    if (request.idcmp != 0) {
+        host->ownPort = IExec->CreateMsgPort();
+        if (host->ownPort == nullptr) {
+            return nullptr;
+        }
+        window.UserPort = host->ownPort;
+        window.IDCMPFlags = request.idcmp;
+    }
+
+    HostWindow *opened = host.get();
+    state.windows.insert(state.windows.begin(), std::move(host));
+    RelinkWindows(state);
+    DrawFrame(*opened, false);
+    if (window.Flags & WFLG_ACTIVATE) {
+        Activate(state, opened);
+    }
+    return &opened->window;
+}
+
+void CloseWindow(Window *window) {
+    if (window == nullptr) {
+        return;
+    }
+    HostWindow &host = Known(window);
+    ScreenState &state = *Current();
+    if (state.press.window == &host) {
+        state.press = {};
+    }
+    const bool wasActive = state.active == &host;
+    if (wasActive) {
+        state.active = nullptr;
+    }
+    FreeQueued(state, window->UserPort, window);
+    if (host.ownPort != nullptr) {
+        FreeQueued(state, host.ownPort, window);
+        IExec->DeleteMsgPort(host.ownPort);
+    }
+    FreeReplied(state);
+    // The gadgets stay with their owner, who frees them after the window is gone.
+    state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
+                                     [&host](const auto &entry) { return entry.get() == &host; }));
+    RelinkWindows(state);
+    // The window a requester was opened over takes the keyboard again when it closes.
+    if (wasActive && !state.windows.empty()) {
+        Activate(state, state.windows.front().get());
+    }
+}
+
+BOOL ModifyIDCMP(Window *window, ULONG flags) {
+    HostWindow &host = Known(window);
+    ScreenState &state = *Current();
+    if (flags == 0) {
+        // A caller that shares one port between windows takes it out of UserPort first; only
+        // a port Intuition still finds there and made itself goes away.
+        if (window->UserPort != nullptr && window->UserPort == host.ownPort) {
+            FreeQueued(state, host.ownPort, window);
+            IExec->DeleteMsgPort(host.ownPort);
+            host.ownPort = nullptr;
+            window->UserPort = nullptr;
+        }
+        window->IDCMPFlags = 0;
+        return TRUE;
+    }
+    if (window->UserPort == nullptr) {
+        if (host.ownPort == nullptr) {
+            host.ownPort = IExec->CreateMsgPort();
+            if (host.ownPort == nullptr) {
+                return FALSE;
+            }
+        }
+        window->UserPort = host.ownPort;
+    }
+    window->IDCMPFlags = flags;
+    return TRUE;
+}
+
+UWORD AddGList(Window *window, Gadget *gadget, UWORD position, WORD numGad, Requester *) {
+    Known(window);
+    if (gadget == nullptr) {
+        return 0;
+    }
+    Gadget *last = gadget;
+    for (WORD taken = 1; last->NextGadget != nullptr && (numGad < 0 || taken < numGad); taken++) {
+        last = last->NextGadget;
+    }
+    Gadget **link = &window->FirstGadget;
+    UWORD at = 0;
+    while (*link != nullptr && at < position) {
+        link = &(*link)->NextGadget;
+        at++;
+    }
+    last->NextGadget = *link;
+    *link = gadget;
+    return at;
+}
+
+void RefreshGList(Gadget *gadgets, Window *window, Requester *, WORD numGad) {
+    HostWindow &host = Known(window);
+    for (Gadget *gadget = gadgets; gadget != nullptr && numGad != 0;
+         gadget = gadget->NextGadget, numGad--) {
+        DrawGadget(host, gadget);
+    }
+}
+
+} // namespace
+
+} // namespace host::intuition
+
+namespace host {
+
+struct Interface *IntuitionMainInterface() {
+    static IntuitionIFace iface{
+        .Data = {},
+        .LockPubScreen = intuition::LockPubScreen,
+        .UnlockPubScreen = intuition::UnlockPubScreen,
+        .OpenWindowTagList = intuition::OpenWindowTagList,
+        .CloseWindow = intuition::CloseWindow,
+        .ModifyIDCMP = intuition::ModifyIDCMP,
+        .AddGList = intuition::AddGList,
+        .RefreshGList = intuition::RefreshGList,
+    };
+    return reinterpret_cast<struct Interface *>(&iface);
+}
+
+} // namespace host

@@ -1,0 +1,225 @@
+// The host's default public screen: made on first use from AMIGA_HOST_SCREEN with its presenter,
+// its window list, and the screen composed from the windows for the presenter and the dump.
+#include "host/intuition.h"
+#include "host/intuition/state.h"
+
+#include "host/exec.h"
+#include "host/fail.h"
+
+#include <proto/exec.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace host::intuition {
+
+namespace {
+
+constexpr int DefaultScreenWidth = 640;
+constexpr int DefaultScreenHeight = 480;
+constexpr int LargestScreenSide = 4096;
+constexpr const char *ScreenTitle = "Host Screen";
+constexpr int ScreenBarHeight = FontHeight + 2;
+
+struct ScreenSlot {
+    bool made = false; // the environment was read; screen stays null for AMIGA_HOST_SCREEN=none
+    std::unique_ptr<ScreenState> screen;
+};
+
+ScreenSlot &Slot() {
+    static ScreenSlot slot;
+    return slot;
+}
+
+void DrawScreenBar(ScreenState &state) {
+    const Canvas &canvas = state.layer.canvas;
+    FillRect(canvas, 0, 0, state.background.width - 1, ScreenBarHeight - 2, ShinePen);
+    FillRect(canvas, 0, ScreenBarHeight - 1, state.background.width - 1, ScreenBarHeight - 1,
+             ShadowPen);
+    DrawText(canvas, 4, 1, ScreenTitle, TextPen);
+}
+
+bool ParseScreenSize(const char *setting, int &width, int &height) {
+    char tail = 0;
+    return std::sscanf(setting, "%dx%d%c", &width, &height, &tail) == 2 && width > 0 &&
+           height > ScreenBarHeight && width <= LargestScreenSide && height <= LargestScreenSide;
+}
+
+void IdleUntilInput() {
+    if (ScreenState *state = Current()) {
+        state->presenter->AwaitInput();
+    }
+}
+
+std::unique_ptr<ScreenState> MakeScreen() {
+    int width = DefaultScreenWidth;
+    int height = DefaultScreenHeight;
+    if (const char *setting = std::getenv("AMIGA_HOST_SCREEN")) {
+        if (std::string_view(setting) == "none") {
+            return nullptr;
+        }
+        if (!ParseScreenSize(setting, width, height)) {
+            std::fprintf(stderr, "AMIGA_HOST_SCREEN=%s: not WIDTHxHEIGHT; using %dx%d\n", setting,
+                         DefaultScreenWidth, DefaultScreenHeight);
+            width = DefaultScreenWidth;
+            height = DefaultScreenHeight;
+        }
+    }
+    auto state = std::make_unique<ScreenState>();
+    state->background = {width, height,
+                         std::vector<uint8_t>(size_t(width) * height, BackgroundPen)};
+    state->layer.canvas = {&state->background, 0, 0, {0, 0, width, height}};
+    Screen &screen = state->screen;
+    screen.Width = static_cast<WORD>(width);
+    screen.Height = static_cast<WORD>(height);
+    screen.Title = ScreenTitle;
+    screen.BarHeight = ScreenBarHeight;
+    screen.RastPort.Layer = &state->layer;
+    screen.RastPort.FgPen = TextPen;
+    DrawScreenBar(*state);
+    state->replyPort = IExec->CreateMsgPort();
+    if (state->replyPort == nullptr) {
+        HOST_PROGRAMMER_ERROR("no signal left for intuition's reply port");
+    }
+    state->replyPort->mp_Flags = PA_IGNORE;
+    return state;
+}
+
+} // namespace
+
+ScreenState *Current() {
+    return Slot().screen.get();
+}
+
+HostWindow *Find(ScreenState *state, const Window *window) {
+    if (state == nullptr || window == nullptr) {
+        return nullptr;
+    }
+    for (auto &host : state->windows) {
+        if (&host->window == window) {
+            return host.get();
+        }
+    }
+    return nullptr;
+}
+
+HostWindow &Known(const Window *window) {
+    HostWindow *host = Find(Current(), window);
+    if (host == nullptr) {
+        HOST_PROGRAMMER_ERROR("a window intuition did not open, or one already closed");
+    }
+    return *host;
+}
+
+void RelinkWindows(ScreenState &state) {
+    Window *next = nullptr;
+    for (auto it = state.windows.rbegin(); it != state.windows.rend(); ++it) {
+        (*it)->window.NextWindow = next;
+        next = &(*it)->window;
+    }
+    state.screen.FirstWindow = next;
+}
+
+} // namespace host::intuition
+
+namespace host {
+
+using namespace intuition;
+
+Screen *DefaultScreen() {
+    ScreenSlot &slot = Slot();
+    if (!slot.made) {
+        slot.made = true;
+        slot.screen = MakeScreen();
+        if (ScreenState *state = slot.screen.get()) {
+            static const bool registered = std::atexit(FreeMessagesAtExit) == 0;
+            (void)registered;
+            state->presenter = CreatePresenter(state->screen.Width, state->screen.Height);
+            SetIdleHook(IdleUntilInput);
+        }
+    }
+    return slot.screen ? &slot.screen->screen : nullptr;
+}
+
+int PubScreenLockCount() {
+    const ScreenState *state = Current();
+    return state != nullptr ? state->locks : 0;
+}
+
+void DiscardScreen() {
+    ScreenSlot &slot = Slot();
+    if (ScreenState *state = slot.screen.get()) {
+        if (!state->windows.empty() || state->locks != 0) {
+            HOST_PROGRAMMER_ERROR("DiscardScreen while windows are open or locks are held");
+        }
+        SetIdleHook(nullptr);
+        FreeReplied(*state);
+        IExec->DeleteMsgPort(state->replyPort);
+    }
+    slot.screen.reset();
+    slot.made = false;
+}
+
+const PixelBuffer &ComposeScreen() {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        HOST_PROGRAMMER_ERROR("ComposeScreen without a screen");
+    }
+    PixelBuffer &out = state->composed;
+    out = state->background;
+    for (auto it = state->windows.rbegin(); it != state->windows.rend(); ++it) {
+        const HostWindow &host = **it;
+        const int left = host.window.LeftEdge;
+        const int top = host.window.TopEdge;
+        const int fromX = std::max(0, -left);
+        const int toX = std::min(host.pixels.width, out.width - left);
+        for (int y = std::max(0, -top); y < std::min(host.pixels.height, out.height - top); y++) {
+            if (fromX >= toX) {
+                break;
+            }
+            const uint8_t *source = host.pixels.pens.data() + size_t(y) * host.pixels.width;
+            std::copy(source + fromX, source + toX,
+                      out.pens.data() + size_t(top + y) * out.width + left + fromX);
+        }
+    }
+    return out;
+}
+
+std::vector<WindowView> WindowViews() {
+    std::vector<WindowView> views;
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return views;
+    }
+    for (auto &host : state->windows) {
+        const Window &window = host->window;
+        WindowView view;
+        view.title = host->title;
+        view.box = {window.LeftEdge, window.TopEdge, window.Width, window.Height};
+        view.inner = {window.LeftEdge + window.BorderLeft, window.TopEdge + window.BorderTop,
+                      window.GZZWidth, window.GZZHeight};
+        if (window.Flags & WFLG_CLOSEGADGET) {
+            const Rect box = CloseBox(window);
+            view.closeGadget =
+                Rect{window.LeftEdge + box.left, window.TopEdge + box.top, box.width, box.height};
+        }
+        const bool zeroZero = window.Flags & WFLG_GIMMEZEROZERO;
+        const int originX = zeroZero ? view.inner.left : window.LeftEdge;
+        const int originY = zeroZero ? view.inner.top : window.TopEdge;
+        for (const Gadget *gadget = window.FirstGadget; gadget != nullptr;
+             gadget = gadget->NextGadget) {
+            if (GadgetClassOf(gadget) != nullptr) {
+                view.gadgets.push_back({gadget,
+                                        {originX + gadget->LeftEdge, originY + gadget->TopEdge,
+                                         gadget->Width, gadget->Height},
+                                        (gadget->Flags & GFLG_DISABLED) != 0});
+            }
+        }
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+} // namespace host
