@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,15 +23,14 @@ TEST(VersionTagTest, TheProgramCarriesOneTagOfTheDeclaredVersionInThePlatformsFo
     const std::string tag = program.substr(at, end - at);
     EXPECT_EQ(tag, "$VER: Brindmark Setup " BRINDMARK_VERSION " (" BRINDMARK_DATE ")");
 
-    std::smatch parts;
-    ASSERT_TRUE(std::regex_match(
-        tag, parts,
-        std::regex(
-            R"(\$VER: Brindmark Setup [0-9]+\.[0-9]+ \(([0-9]{1,2})\.([0-9]{1,2})\.[0-9]{4}\))")))
+    int major = 0, minor = 0, day = 0, month = 0, year = 0;
+    char close = 0;
+    ASSERT_EQ(std::sscanf(tag.c_str(), "$VER: Brindmark Setup %d.%d (%d.%d.%d%c", &major, &minor,
+                          &day, &month, &year, &close),
+              6)
         << tag;
-    const int day = std::stoi(parts[1]);
-    const int month = std::stoi(parts[2]);
-    EXPECT_TRUE(day >= 1 && day <= 31 && month >= 1 && month <= 12)
+    EXPECT_EQ(close, ')') << tag;
+    EXPECT_TRUE(day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 1000)
         << "not day.month.year: " << tag;
 }
 
