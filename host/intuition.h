@@ -29,6 +29,9 @@ void KeyDown(const KeyPress &key);
 // The desktop window of the screen is being closed: the active window is asked to close (or,
 // failing that, the frontmost one with a close gadget). False when no window can be asked.
 bool AskToClose();
+// A gadget is going away (its class is unbound): it stops being the target of the pointer's
+// press and of the keyboard.
+void ForgetGadget(const struct Gadget *gadget);
 
 // The screen as it looks now: the background with the windows over it, back to front.
 const PixelBuffer &ComposeScreen();

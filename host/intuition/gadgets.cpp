@@ -1,18 +1,11 @@
-// A window's gadgets as intuition sees them: which class draws a gadget, where it sits in the
-// window, and which one is under the pointer.
+// A window's gadgets as intuition sees them: where each sits in the window, which one is under
+// the pointer, and how each is drawn by its class.
+#include "host/intuition.h"
 #include "host/intuition/state.h"
-
-#include <unordered_map>
 
 namespace host::intuition {
 
 namespace {
-
-// Gadget classes live apart from the screen: GadTools binds them before any window exists.
-std::unordered_map<const Gadget *, GadgetClass *> &GadgetClasses() {
-    static std::unordered_map<const Gadget *, GadgetClass *> classes;
-    return classes;
-}
 
 // Gadgets of a GIMMEZEROZERO window are placed in its inner area, others in the whole window.
 Canvas ContainerCanvas(HostWindow &host) {
@@ -81,13 +74,7 @@ namespace host {
 
 using namespace intuition;
 
-void SetGadgetClass(const Gadget *gadget, GadgetClass *implementation) {
-    if (implementation != nullptr) {
-        GadgetClasses()[gadget] = implementation;
-        return;
-    }
-    GadgetClasses().erase(gadget);
-    // A gadget going away must not stay behind as the target of input.
+void ForgetGadget(const Gadget *gadget) {
     if (ScreenState *state = Current()) {
         if (state->press.gadget == gadget) {
             state->press = {};
@@ -98,12 +85,6 @@ void SetGadgetClass(const Gadget *gadget, GadgetClass *implementation) {
             }
         }
     }
-}
-
-GadgetClass *GadgetClassOf(const Gadget *gadget) {
-    auto &classes = GadgetClasses();
-    const auto found = classes.find(gadget);
-    return found != classes.end() ? found->second : nullptr;
 }
 
 void RefreshGadget(Window *window, Gadget *gadget) {
