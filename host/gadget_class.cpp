@@ -1,35 +1,64 @@
-// The registry of gadget classes: which implementation draws each gadget and handles its input.
+// The host's one registry of gadgets: the class bound to each, and the record of the library that
+// made it.
 #include "host/gadget_class.h"
 
 #include "host/intuition.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace host {
 
 namespace {
 
-// Gadget classes live apart from the screen: GadTools binds them before any window exists.
-std::unordered_map<const Gadget *, GadgetClass *> &GadgetClasses() {
-    static std::unordered_map<const Gadget *, GadgetClass *> classes;
-    return classes;
+struct Entry {
+    GadgetClass *implementation = nullptr; // none: neither drawn, hit nor listed
+    std::unique_ptr<GadgetRecord> record;  // none for a gadget no library made
+};
+
+// Gadgets live apart from the screen: GadTools makes and binds them before any window exists.
+std::unordered_map<const Gadget *, Entry> &Entries() {
+    static std::unordered_map<const Gadget *, Entry> entries;
+    return entries;
+}
+
+const Entry *Find(const Gadget *gadget) {
+    auto &entries = Entries();
+    const auto found = entries.find(gadget);
+    return found != entries.end() ? &found->second : nullptr;
 }
 
 } // namespace
 
 void SetGadgetClass(const Gadget *gadget, GadgetClass *implementation) {
     if (implementation != nullptr) {
-        GadgetClasses()[gadget] = implementation;
+        Entries()[gadget].implementation = implementation;
         return;
     }
-    GadgetClasses().erase(gadget);
     ForgetGadget(gadget);
+    Entries().erase(gadget);
 }
 
 GadgetClass *GadgetClassOf(const Gadget *gadget) {
-    auto &classes = GadgetClasses();
-    const auto found = classes.find(gadget);
-    return found != classes.end() ? found->second : nullptr;
+    const Entry *entry = Find(gadget);
+    return entry != nullptr ? entry->implementation : nullptr;
+}
+
+void AddGadgetRecord(const Gadget *gadget, std::unique_ptr<GadgetRecord> record) {
+    Entries()[gadget].record = std::move(record);
+}
+
+GadgetRecord *GadgetRecordOf(const Gadget *gadget) {
+    const Entry *entry = Find(gadget);
+    return entry != nullptr ? entry->record.get() : nullptr;
+}
+
+int GadgetRecordCount() {
+    const auto &entries = Entries();
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
+        return entry.second.record != nullptr;
+    }));
 }
 
 } // namespace host

@@ -9,6 +9,8 @@
 #include <intuition/intuition.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
+
 namespace host {
 
 struct PointerEvent {
@@ -88,9 +90,25 @@ public:
     virtual void Describe(const struct Gadget *gadget, nlohmann::json &out) const = 0;
 };
 
-// Binds an implementation to a gadget (nullptr unbinds); the caller keeps ownership.
+// The host keeps one registry of gadgets for Intuition and GadTools. Each gadget in it may be
+// bound to a class; a gadget a library made also has that library's record of it (GadTools: the
+// gadget itself and its kind), which the registry keeps until the gadget is unbound.
+class GadgetRecord {
+public:
+    virtual ~GadgetRecord() = default;
+};
+
+// Binds an implementation to a gadget; the caller keeps ownership. nullptr unbinds: the gadget
+// leaves the registry with its record, and Intuition forgets it.
 void SetGadgetClass(const struct Gadget *gadget, GadgetClass *implementation);
 GadgetClass *GadgetClassOf(const struct Gadget *gadget);
+// Enters a gadget a library made, with the library's record of it and no class yet (a context
+// gadget never gets one).
+void AddGadgetRecord(const struct Gadget *gadget, std::unique_ptr<GadgetRecord> record);
+// The record a gadget was entered with; nullptr for one no library made.
+GadgetRecord *GadgetRecordOf(const struct Gadget *gadget);
+// Gadgets entered with a record and not yet unbound.
+int GadgetRecordCount();
 
 // Draws a gadget again if it is attached to an open window (GT_SetGadgetAttrs with a window).
 void RefreshGadget(struct Window *window, struct Gadget *gadget);

@@ -11,14 +11,14 @@
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>
 
-#include <map>
 #include <memory>
 #include <set>
 
 namespace host {
 namespace {
 
-struct GadgetRecord {
+// What GadTools keeps of a gadget it made; the gadget registry holds it until FreeGadgets.
+struct Record final : GadgetRecord {
     struct Gadget gadget {};
     std::unique_ptr<gadtools::Kind> kind; // none for a context gadget
 };
@@ -27,25 +27,25 @@ struct VisualInfo {
     struct Screen *screen;
 };
 
-std::map<const struct Gadget *, std::unique_ptr<GadgetRecord>> &Gadgets() {
-    static std::map<const struct Gadget *, std::unique_ptr<GadgetRecord>> gadgets;
-    return gadgets;
-}
-
 std::set<const VisualInfo *> &VisualInfos() {
     static std::set<const VisualInfo *> infos;
     return infos;
 }
 
-gadtools::Kind *KindOf(const struct Gadget *gadget) {
-    auto it = Gadgets().find(gadget);
-    return it != Gadgets().end() ? it->second->kind.get() : nullptr;
+// The record of a gadget GadTools made; nullptr for any other.
+Record *RecordOf(const struct Gadget *gadget) {
+    return dynamic_cast<Record *>(GadgetRecordOf(gadget));
 }
 
-struct GadgetRecord *NewRecord() {
-    auto record = std::make_unique<GadgetRecord>();
-    GadgetRecord *made = record.get();
-    Gadgets().emplace(&made->gadget, std::move(record));
+gadtools::Kind *KindOf(const struct Gadget *gadget) {
+    const Record *record = RecordOf(gadget);
+    return record != nullptr ? record->kind.get() : nullptr;
+}
+
+Record *NewRecord() {
+    auto record = std::make_unique<Record>();
+    Record *made = record.get();
+    AddGadgetRecord(&made->gadget, std::move(record));
     return made;
 }
 
@@ -102,7 +102,7 @@ struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct N
     if (row == nullptr) {
         return nullptr;
     }
-    GadgetRecord *record = NewRecord();
+    Record *record = NewRecord();
     struct Gadget *gadget = &record->gadget;
     gadget->LeftEdge = newGadget->ng_LeftEdge;
     gadget->TopEdge = newGadget->ng_TopEdge;
@@ -124,15 +124,9 @@ struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct N
 
 // Frees the chain up to its end or the first gadget that is not one of ours (a window's own).
 void FreeGadgets(struct Gadget *gadgets) {
-    auto &all = Gadgets();
-    while (gadgets != nullptr) {
-        auto it = all.find(gadgets);
-        if (it == all.end()) {
-            return;
-        }
+    while (gadgets != nullptr && RecordOf(gadgets) != nullptr) {
         struct Gadget *next = gadgets->NextGadget;
         SetGadgetClass(gadgets, nullptr);
-        all.erase(it);
         gadgets = next;
     }
 }
@@ -220,8 +214,9 @@ int VisualInfoCount() {
     return static_cast<int>(VisualInfos().size());
 }
 
+// GadTools is the only library of the host that makes gadgets.
 int GadToolsGadgetCount() {
-    return static_cast<int>(Gadgets().size());
+    return GadgetRecordCount();
 }
 
 struct Interface *GadToolsMainInterface() {

@@ -62,6 +62,48 @@ TEST(GadToolsChain, FreeGadgetsFreesTheWholeChainAndUnbindsEveryClass) {
     GT()->FreeVisualInfo(info);
 }
 
+// A gadget of the program's own in a GadTools chain, bound to a class of its own: GadTools
+// neither frees, counts nor answers for it, though the one gadget registry knows it.
+TEST(GadToolsChain, FreeGadgetsStopsAtAGadgetGadToolsDidNotMake) {
+    class Inert final : public host::GadgetClass {
+        void Render(const struct Gadget *, const host::Canvas &) override {}
+        void Describe(const struct Gadget *, nlohmann::json &) const override {}
+    };
+    Inert inert;
+    const int before = host::GadToolsGadgetCount();
+    struct Screen screen {};
+    APTR info = GT()->GetVisualInfo(&screen, TAG_DONE);
+    struct Gadget *context = nullptr;
+    GT()->CreateContext(&context);
+    struct NewGadget ng {};
+    ng.ng_Width = 40;
+    ng.ng_Height = 12;
+    ng.ng_VisualInfo = info;
+    struct Gadget *button = GT()->CreateGadget(BUTTON_KIND, context, &ng, TAG_DONE);
+    ASSERT_NE(button, nullptr);
+    struct Gadget own {};
+    host::SetGadgetClass(&own, &inert);
+    button->NextGadget = &own;
+    struct Gadget *checkbox = GT()->CreateGadget(CHECKBOX_KIND, &own, &ng, TAG_DONE);
+    ASSERT_NE(checkbox, nullptr);
+    EXPECT_EQ(host::GadToolsGadgetCount(), before + 3);
+    ULONG disabled = 7;
+    EXPECT_EQ(GT()->GT_GetGadgetAttrs(&own, nullptr, nullptr, GA_Disabled, &disabled, TAG_DONE), 0);
+    EXPECT_EQ(disabled, 7u);
+
+    GT()->FreeGadgets(context);
+    EXPECT_EQ(host::GadToolsGadgetCount(), before + 1) << "the context and the button are freed";
+    EXPECT_EQ(host::GadgetClassOf(&own), &inert);
+    GT()->FreeGadgets(&own);
+    EXPECT_EQ(host::GadToolsGadgetCount(), before + 1)
+        << "a chain that starts with it frees nothing";
+    EXPECT_NE(host::GadgetClassOf(checkbox), nullptr) << "the checkbox after it is left alone";
+    GT()->FreeGadgets(checkbox);
+    EXPECT_EQ(host::GadToolsGadgetCount(), before);
+    host::SetGadgetClass(&own, nullptr);
+    GT()->FreeVisualInfo(info);
+}
+
 TEST(GadToolsVisualInfo, IsCountedUntilFreedAndNeedsAScreen) {
     int before = host::VisualInfoCount();
     struct Screen screen {};
