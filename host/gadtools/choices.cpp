@@ -176,15 +176,16 @@ public:
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
         for (int i = 0; i < labels_.count(); ++i) {
-            int top = box.top + i * pitch();
+            Rect button{box.left, box.top + i * pitch(), MxButtonWidth, MxButtonHeight};
             bool chosen = i == active_;
-            DrawBevel(canvas, box.left, top, MxButtonWidth, MxButtonHeight, chosen);
+            DrawBevel(canvas, button.left, button.top, button.width, button.height, chosen);
             if (chosen) {
-                FillBox(canvas, {box.left + 5, top + 3, MxButtonWidth - 10, MxButtonHeight - 6},
+                FillBox(canvas,
+                        {button.left + 5, button.top + 3, button.width - 10, button.height - 6},
                         FillPen);
             }
-            DrawText(canvas, box.left + MxButtonWidth + 4,
-                     top + (MxButtonHeight - FontHeight + 1) / 2, labels_.at(i), TextPen);
+            DrawText(canvas, button.left + button.width + 4, TextTop(button), labels_.at(i),
+                     TextPen);
         }
         DrawLabel(canvas, box);
     }

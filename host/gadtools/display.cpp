@@ -13,8 +13,7 @@ void DrawShown(const Canvas &canvas, const Rect &box, bool border, std::string_v
     if (border) {
         DrawBevel(canvas, box.left, box.top, box.width, box.height, true);
     }
-    int y = box.top + (box.height - FontHeight + 1) / 2;
-    DrawText(canvas, box.left + 4, y, FitText(text, box.width - 8), TextPen);
+    DrawText(canvas, box.left + 4, TextTop(box), FitText(text, box.width - 8), TextPen);
 }
 
 class Number : public Kind {

@@ -48,7 +48,7 @@ void Kind::DrawLabel(const Canvas &canvas, const Rect &box) const {
     }
     uint8_t pen = (flags_ & NG_HIGHLABEL) != 0 ? HighlightTextPen : TextPen;
     int width = TextWidth(label_);
-    int middleY = box.top + (box.height - FontHeight + 1) / 2;
+    int middleY = TextTop(box);
     int centreX = box.left + (box.width - width) / 2;
     // The classic gap between a label and its gadget.
     constexpr int gap = 4;
@@ -83,6 +83,10 @@ void StorePointer(uintptr_t data, const void *value) {
     }
 }
 
+int TextTop(const Rect &box) {
+    return box.top + (box.height - FontHeight + 1) / 2;
+}
+
 std::string_view FitText(std::string_view text, int width) {
     size_t fits = width > 0 ? static_cast<size_t>(width / FontWidth) : 0;
     return text.substr(0, fits);
@@ -91,8 +95,7 @@ std::string_view FitText(std::string_view text, int width) {
 void DrawCentredText(const Canvas &canvas, const Rect &box, std::string_view text, uint8_t pen) {
     std::string_view shown = FitText(text, box.width - 4);
     int x = box.left + (box.width - TextWidth(shown)) / 2;
-    int y = box.top + (box.height - FontHeight + 1) / 2;
-    DrawText(canvas, x, y, shown, pen);
+    DrawText(canvas, x, TextTop(box), shown, pen);
 }
 
 } // namespace host::gadtools

@@ -50,6 +50,8 @@ private:
 void StoreLong(uintptr_t data, LONG value);
 void StorePointer(uintptr_t data, const void *value);
 
+// The top of a line of text centred in the height of a box.
+int TextTop(const Rect &box);
 // A text drawn centred in a box, cut to what fits.
 void DrawCentredText(const Canvas &canvas, const Rect &box, std::string_view text, uint8_t pen);
 // A text cut to at most the given width in pixels.

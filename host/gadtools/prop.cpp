@@ -200,7 +200,7 @@ public:
         if (!format_.empty()) {
             std::string level = LevelText();
             int width = std::max(TextWidth(level), static_cast<int>(maxLevelLen_) * FontWidth);
-            int y = box.top + (box.height - FontHeight + 1) / 2;
+            int y = TextTop(box);
             int x = box.left - width - 4;
             if (levelPlace_ == PLACETEXT_RIGHT) {
                 x = box.left + box.width + 4;

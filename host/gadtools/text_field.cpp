@@ -143,7 +143,7 @@ public:
         DrawBevel(canvas, box.left, box.top, box.width, box.height, false);
         DrawBevel(canvas, box.left + 2, box.top + 1, box.width - 4, box.height - 2, true);
         int x = box.left + FieldInset;
-        int y = box.top + (box.height - FontHeight + 1) / 2;
+        int y = TextTop(box);
         std::string_view shown = std::string_view(text_).substr(scroll_, Columns(gadget));
         DrawText(canvas, x, y, shown, TextPen);
         if (focused_) {
