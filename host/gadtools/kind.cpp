@@ -47,28 +47,12 @@ void Kind::DrawLabel(const Canvas &canvas, const Rect &box) const {
         return;
     }
     uint8_t pen = (flags_ & NG_HIGHLABEL) != 0 ? HighlightTextPen : TextPen;
-    int width = TextWidth(label_);
-    int middleY = TextTop(box);
-    int centreX = box.left + (box.width - width) / 2;
-    // The classic gap between a label and its gadget.
-    constexpr int gap = 4;
-    switch (placement()) {
-    case PLACETEXT_RIGHT:
-        DrawText(canvas, box.left + box.width + gap, middleY, label_, pen);
-        break;
-    case PLACETEXT_ABOVE:
-        DrawText(canvas, centreX, box.top - FontHeight - gap / 2, label_, pen);
-        break;
-    case PLACETEXT_BELOW:
-        DrawText(canvas, centreX, box.top + box.height + gap / 2, label_, pen);
-        break;
-    case PLACETEXT_IN:
+    if (placement() == PLACETEXT_IN) {
         DrawCentredText(canvas, box, label_, pen);
-        break;
-    default:
-        DrawText(canvas, box.left - width - gap, middleY, label_, pen);
-        break;
+        return;
     }
+    TextSpot at = PlaceText(box, placement(), TextWidth(label_));
+    DrawText(canvas, at.x, at.y, label_, pen);
 }
 
 void StoreLong(uintptr_t data, LONG value) {
@@ -85,6 +69,24 @@ void StorePointer(uintptr_t data, const void *value) {
 
 int TextTop(const Rect &box) {
     return box.top + (box.height - FontHeight + 1) / 2;
+}
+
+TextSpot PlaceText(const Rect &box, ULONG place, int width) {
+    // The classic gap between a label and its gadget.
+    constexpr int gap = 4;
+    int centreX = box.left + (box.width - width) / 2;
+    switch (place) {
+    case PLACETEXT_RIGHT:
+        return {box.left + box.width + gap, TextTop(box)};
+    case PLACETEXT_ABOVE:
+        return {centreX, box.top - FontHeight - gap / 2};
+    case PLACETEXT_BELOW:
+        return {centreX, box.top + box.height + gap / 2};
+    case PLACETEXT_IN:
+        return {centreX, TextTop(box)};
+    default:
+        return {box.left - width - gap, TextTop(box)};
+    }
 }
 
 std::string_view FitText(std::string_view text, int width) {

@@ -52,6 +52,13 @@ void StorePointer(uintptr_t data, const void *value);
 
 // The top of a line of text centred in the height of a box.
 int TextTop(const Rect &box);
+// Where a text width pixels wide starts, placed around a box by PLACETEXT_RIGHT, _ABOVE, _BELOW
+// or _IN with the classic gap; any other place puts it at the left.
+struct TextSpot {
+    int x;
+    int y;
+};
+TextSpot PlaceText(const Rect &box, ULONG place, int width);
 // A text drawn centred in a box, cut to what fits.
 void DrawCentredText(const Canvas &canvas, const Rect &box, std::string_view text, uint8_t pen);
 // A text cut to at most the given width in pixels.

@@ -161,6 +161,13 @@ bool LevelFormatUsable(const char *format) {
     return conversions == 1;
 }
 
+// A level is placed as a label is: any place but the four others stands for the left.
+ULONG LevelPlace(ULONG place) {
+    bool other = place == PLACETEXT_RIGHT || place == PLACETEXT_ABOVE || place == PLACETEXT_BELOW ||
+                 place == PLACETEXT_IN;
+    return other ? place : PLACETEXT_LEFT;
+}
+
 class SliderKind : public PropKind {
 public:
     explicit SliderKind(const struct NewGadget &ng) : PropKind("slider", ng) {}
@@ -174,7 +181,7 @@ public:
             format_ = format != nullptr && LevelFormatUsable(format) ? format : "";
         }
         if (HasTag(tags, GTSL_LevelPlace)) {
-            levelPlace_ = TagData(tags, GTSL_LevelPlace, PLACETEXT_LEFT);
+            levelPlace_ = LevelPlace(TagData(tags, GTSL_LevelPlace, PLACETEXT_LEFT));
         }
         maxLevelLen_ = std::max<LONG>(0, TagNumber(tags, GTSL_MaxLevelLen, maxLevelLen_));
         SetPosition(TagNumber(tags, GTSL_Level, level_) - min_);
@@ -200,20 +207,9 @@ public:
         if (!format_.empty()) {
             std::string level = LevelText();
             int width = std::max(TextWidth(level), static_cast<int>(maxLevelLen_) * FontWidth);
-            int y = TextTop(box);
-            int x = box.left - width - 4;
-            if (levelPlace_ == PLACETEXT_RIGHT) {
-                x = box.left + box.width + 4;
-            } else if (levelPlace_ == PLACETEXT_ABOVE || levelPlace_ == PLACETEXT_BELOW) {
-                x = box.left + (box.width - TextWidth(level)) / 2;
-                y = levelPlace_ == PLACETEXT_ABOVE ? box.top - FontHeight - 2
-                                                   : box.top + box.height + 2;
-            } else if (levelPlace_ == PLACETEXT_IN) {
-                x = box.left + (box.width - TextWidth(level)) / 2;
-            }
-            // Right-aligned in its room, as "%2ld" pads it.
-            int pad = levelPlace_ == PLACETEXT_LEFT ? width - TextWidth(level) : 0;
-            DrawText(canvas, x + pad, y, level, TextPen);
+            // At the left, right-aligned in its room, as "%2ld" pads it.
+            TextSpot at = PlaceText(box, levelPlace_, TextWidth(level));
+            DrawText(canvas, at.x, at.y, level, TextPen);
             // A label on the level's side stands beyond the level.
             if (levelPlace_ == PLACETEXT_LEFT && placement() == PLACETEXT_LEFT) {
                 labelBox.left -= width + 4;

@@ -44,6 +44,7 @@ public:
         host::Canvas canvas{&pixels_, 0, 0, {0, 0, pixels_.width, pixels_.height}};
         host::GadgetClassOf(gadget)->Render(gadget, canvas);
     }
+    const std::vector<uint8_t> &pens() const { return pixels_.pens; }
     uint8_t At(int x, int y) const {
         return pixels_.pens[size_t(gadget_->TopEdge + y) * pixels_.width + gadget_->LeftEdge + x];
     }
@@ -92,6 +93,21 @@ TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
     // A click beside the knob steps one level towards the click.
     Click(slider, site, 2, 5);
     EXPECT_EQ(GetLong(slider, GTSL_Level), 9);
+}
+
+TEST_F(GadToolsTest, ASlidersLevelStandsWhereItsPlaceSaysAndElseAtTheLeft) {
+    auto slider = [&](ULONG place) {
+        return Make(SLIDER_KIND, 100, 12, "Level", GTSL_Max, 20, GTSL_Level, 7, GTSL_LevelFormat,
+                    "%2ld", GTSL_LevelPlace, place, TAG_DONE);
+    };
+    const std::vector<uint8_t> left = Drawing(slider(PLACETEXT_LEFT)).pens();
+    for (ULONG place : {PLACETEXT_RIGHT, PLACETEXT_ABOVE, PLACETEXT_BELOW, PLACETEXT_IN}) {
+        EXPECT_NE(Drawing(slider(place)).pens(), left) << "place " << place;
+    }
+    const ULONG unknown[] = {0, PLACETEXT_LEFT | PLACETEXT_RIGHT, 0x100};
+    for (ULONG place : unknown) {
+        EXPECT_EQ(Drawing(slider(place)).pens(), left) << "place " << place;
+    }
 }
 
 TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
