@@ -5,6 +5,7 @@
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
+#include "host/presenters/sdl/x11.h"
 
 #include <SDL.h>
 
@@ -59,6 +60,11 @@ const struct {
 class SdlPresenter final : public Presenter {
 public:
     ~SdlPresenter() override {
+        if (X11DisplayLost() || X11WindowDestroyed()) {
+            // Every call would go to a broken connection or, closing the display, send requests
+            // on the window that is gone, whose errors then reach Xlib's own handler again.
+            return;
+        }
         if (frame_ != nullptr) {
             SDL_FreeSurface(frame_);
         }
@@ -98,6 +104,7 @@ public:
             std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
             return false;
         }
+        WatchX11Window(window_);
         if (const char *path = std::getenv("AMIGA_HOST_INPUT"); path != nullptr && *path != '\0') {
             script_ = Script::Load(path);
         }
@@ -118,6 +125,13 @@ public:
         }
         while (SDL_PollEvent(&event)) {
             Handle(event);
+        }
+        if (X11WindowDestroyed()) {
+            // Another client took the window away: there is no screen left to go on with.
+            std::fputs(
+                "sdl: the desktop window was destroyed from outside; the program ends here\n",
+                stderr);
+            EndProgram(PresenterExitStatus);
         }
     }
 
@@ -185,6 +199,9 @@ private:
                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 exposed_ = true;
             }
+            break;
+        case SDL_SYSWMEVENT:
+            NoteX11Event(event);
             break;
         case SDL_QUIT:
             // Closing the desktop window is closing the program's window: its close gadget
