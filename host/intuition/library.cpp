@@ -11,6 +11,7 @@
 #include <proto/exec.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -20,9 +21,17 @@ namespace {
 
 constexpr int LargestWindowSide = 8192;
 
+// The host's one public screen is the default one, and it goes by the name the platform gives
+// its default public screen.
+constexpr const char *DefaultPubScreenName = "Workbench";
+
+bool NamesDefaultScreen(CONST_STRPTR name) {
+    return std::strcmp(name, DefaultPubScreenName) == 0;
+}
+
 Screen *LockPubScreen(CONST_STRPTR name) {
-    if (name != nullptr) {
-        return nullptr; // only the default public screen exists
+    if (name != nullptr && !NamesDefaultScreen(name)) {
+        return nullptr;
     }
     Screen *screen = DefaultScreen();
     if (screen != nullptr) {
@@ -31,9 +40,19 @@ Screen *LockPubScreen(CONST_STRPTR name) {
     return screen;
 }
 
-void UnlockPubScreen(CONST_STRPTR, Screen *screen) {
+// A name says which screen to unlock; the screen pointer counts only without one.
+void UnlockPubScreen(CONST_STRPTR name, Screen *screen) {
     ScreenState *state = Current();
-    if (screen == nullptr || state == nullptr || screen != &state->screen) {
+    if (state == nullptr) {
+        return;
+    }
+    if (name != nullptr) {
+        if (!NamesDefaultScreen(name)) {
+            return;
+        }
+        screen = &state->screen;
+    }
+    if (screen == nullptr || screen != &state->screen) {
         return;
     }
     if (state->locks == 0) {

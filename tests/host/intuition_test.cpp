@@ -208,6 +208,39 @@ TEST_F(IntuitionTest, ScreenLocksAreCountedAndNoneMeansNoScreen) {
     EXPECT_EQ(Open(0, 0, 100, 50, 0, 0), nullptr);
 }
 
+// The default public screen goes by "Workbench"; no other name is a screen. To unlock, a name
+// says which screen and the pointer counts only without one.
+TEST_F(IntuitionTest, PublicScreensAreFoundAndUnlockedByName) {
+    Screen *screen = Intuition()->LockPubScreen("Workbench");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen, host::DefaultScreen());
+    EXPECT_EQ(Intuition()->LockPubScreen("workbench"), nullptr);
+    EXPECT_EQ(Intuition()->LockPubScreen("Elsewhere"), nullptr);
+    EXPECT_EQ(Intuition()->LockPubScreen(""), nullptr);
+    EXPECT_EQ(host::PubScreenLockCount(), 1);
+
+    const struct {
+        const char *name;
+        bool withScreen;
+        int left; // locks after the unlock, from two
+    } rows[] = {
+        {"Workbench", false, 1}, {"Workbench", true, 1},
+        {nullptr, true, 1},      {"Elsewhere", true, 2}, // the name counts, not the screen
+        {nullptr, false, 2},
+    };
+    Intuition()->UnlockPubScreen(nullptr, screen);
+    for (const auto &row : rows) {
+        Intuition()->LockPubScreen(nullptr);
+        Intuition()->LockPubScreen(nullptr);
+        Intuition()->UnlockPubScreen(row.name, row.withScreen ? screen : nullptr);
+        EXPECT_EQ(host::PubScreenLockCount(), row.left)
+            << (row.name != nullptr ? row.name : "no name") << (row.withScreen ? ", screen" : "");
+        while (host::PubScreenLockCount() > 0) {
+            Intuition()->UnlockPubScreen(nullptr, screen);
+        }
+    }
+}
+
 TEST_F(IntuitionTest, OnlyTheClassesAWindowAsksForReachIt) {
     Window *buttons = Open(100, 100, 200, 100, Frame | WFLG_REPORTMOUSE, IDCMP_MOUSEBUTTONS);
     ASSERT_NE(buttons, nullptr);
