@@ -34,9 +34,7 @@ void ReadRequesterTags(FileRequest &request, const struct TagItem *tags) {
         const char *text = reinterpret_cast<const char *>(tag->ti_Data);
         switch (tag->ti_Tag) {
         case ASLFR_TitleText:
-            if (text != nullptr) {
-                request.title = text;
-            }
+            request.title = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
             break;
         case ASLFR_DrawersOnly:
             request.drawersOnly = tag->ti_Data != 0;
@@ -71,6 +69,9 @@ APTR AllocAslRequest(ULONG requesterType, const struct TagItem *tags) {
 }
 
 BOOL AslRequest(APTR handle, const struct TagItem *tags) {
+    if (handle == nullptr) {
+        return FALSE;
+    }
     HostFileRequester &requester = *HostRequesterOf(handle);
     ReadRequesterTags(requester.request, tags);
     const bool confirmed = RunFileRequester(requester.request);

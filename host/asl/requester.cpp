@@ -219,8 +219,7 @@ private:
     std::string FieldText(struct Gadget *field);
     void SetFieldText(struct Gadget *field, const std::string &text);
     Outcome EntryClicked(UWORD index, uint64_t when);
-    bool GoToTypedDrawer();
-    Outcome ConfirmTyped();
+    void GoToTypedDrawer();
     Outcome Confirm();
     Outcome Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when);
 
@@ -264,8 +263,8 @@ bool RequesterWindow::Open() {
     int height = std::min<int>(WindowHeight, screen_->Height);
     window_ = tools_.intuition->OpenWindowTags(
         nullptr, WA_Left, (screen_->Width - width) / 2, WA_Top, (screen_->Height - height) / 2,
-        WA_Width, width, WA_Height, height, WA_Title, request_.title.c_str(), WA_PubScreen, screen_,
-        WA_Flags,
+        WA_Width, width, WA_Height, height, WA_Title,
+        request_.title ? request_.title->c_str() : nullptr, WA_PubScreen, screen_, WA_Flags,
         WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE,
         WA_IDCMP,
         IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | LISTVIEWIDCMP | STRINGIDCMP | BUTTONIDCMP,
@@ -369,31 +368,21 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
     return Outcome::Going;
 }
 
-// A drawer that does not exist leaves the list as it is and the field back at the drawer listed,
-// so what is confirmed is always the drawer the user sees.
-bool RequesterWindow::GoToTypedDrawer() {
+// Return in the Drawer field lists the drawer typed; one that does not exist leaves the list as
+// it is and the field back at the drawer listed.
+void RequesterWindow::GoToTypedDrawer() {
     std::string typed = FieldText(gadgetOf_[DrawerId]);
     if (HostDirectoryOf(typed)) {
         Show(typed);
-        return true;
+    } else {
+        SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
     }
-    SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
-    return false;
 }
 
-// OK and Return in the File field take a drawer typed but not entered, as its Return would; when
-// it does not exist the request stays open on the drawer listed.
-Outcome RequesterWindow::ConfirmTyped() {
-    if (FieldText(gadgetOf_[DrawerId]) != place_.value_or("") && !GoToTypedDrawer()) {
-        return Outcome::Going;
-    }
-    return Confirm();
-}
-
-// The drawer is the one listed, whatever is left typed in its field: a file picked from the list
-// must come back with the drawer it was picked in.
+// What the request gives back is what its two fields hold as it closes: a drawer typed there
+// without Return is the drawer confirmed, whether or not it exists, as on the platform.
 Outcome RequesterWindow::Confirm() {
-    request_.drawer = place_.value_or("");
+    request_.drawer = FieldText(gadgetOf_[DrawerId]);
     request_.file = gadgetOf_[FileId] != nullptr ? FieldText(gadgetOf_[FileId]) : "";
     return Outcome::Confirmed;
 }
@@ -414,9 +403,9 @@ Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, ui
         }
         return Outcome::Going;
     case FileId:
-        return code == TabCode ? Outcome::Going : ConfirmTyped();
+        return code == TabCode ? Outcome::Going : Confirm();
     case OkId:
-        return ConfirmTyped();
+        return Confirm();
     case VolumesId:
         Show(std::nullopt);
         return Outcome::Going;

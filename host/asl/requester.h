@@ -10,7 +10,7 @@ namespace host {
 // Set by the tags of AllocAslRequest and AslRequest; drawer and file are the answer of the last
 // request confirmed.
 struct FileRequest {
-    std::string title = "Select a file";
+    std::optional<std::string> title; // none: the window has no title
     std::optional<std::string> initialDrawer;
     std::string initialFile;
     bool drawersOnly = false;

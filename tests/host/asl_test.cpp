@@ -4,10 +4,12 @@
 // what the requester offered on the way.
 // The same program draws with the toolkit's drawing routines, checked on a snapshot.
 #include "host/canvas.h"
+#include "host/libraries.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <interfaces/asl.h>
 #include <nlohmann/json.hpp>
 #include <png.h>
 
@@ -314,10 +316,10 @@ TEST_F(AslRun, AMissingTypedDrawerIsNeverTheOneConfirmed) {
     }
 }
 
-// A drawer typed without Return is taken by OK or Return in the File field when it exists; a
-// missing one keeps the request open on the drawer listed, and a file picked from the list
-// comes from the drawer listed.
-TEST_F(AslRun, ADrawerTypedWithoutReturnIsTakenOnlyWhenItExists) {
+// The drawer confirmed is what the Drawer field holds as the request closes: one typed without
+// Return counts, whether it exists or not, for OK, for Return in File and for a file picked from
+// the list.
+TEST_F(AslRun, TheDrawerConfirmedIsWhatItsFieldHolds) {
     TempRoot::Write(root_.path() / "Work" / "Pics" / "Sub" / "inner.iff", "x");
     WindowDump at = Probe({"file", "Work:Pics/Sub"});
     auto typeDrawer = [&at](const std::string &text, std::vector<std::string> then) {
@@ -325,37 +327,50 @@ TEST_F(AslRun, ADrawerTypedWithoutReturnIsTakenOnlyWhenItExists) {
         script.insert(script.end(), then.begin(), then.end());
         return script;
     };
-    const std::string dump = "dump " + DumpFile("after");
     struct Row {
         const char *name;
         std::vector<std::string> script;
         std::string out;
-        bool dumped; // the request stayed open on Work:Pics/Sub
     };
     const Row rows[] = {
         {"there, and OK",
          typeDrawer("Work:Pics", {at.Click(FileField), "type x.iff", at.Click(Ok)}),
-         "[Work:Pics/x.iff]\n", false},
+         "[Work:Pics/x.iff]\n"},
         {"there, and Return in File",
          typeDrawer("Work:Pics", {at.Click(FileField), "type x.iff", "key Return"}),
-         "[Work:Pics/x.iff]\n", false},
+         "[Work:Pics/x.iff]\n"},
         {"missing, and OK",
-         typeDrawer("Work:Nope",
-                    {at.Click(FileField), "type x.iff", at.Click(Ok), dump, at.Click(Cancel)}),
-         "(none)\n", true},
+         typeDrawer("Work:Nope", {at.Click(FileField), "type x.iff", at.Click(Ok)}),
+         "[Work:Nope/x.iff]\n"},
         {"missing, and a file picked",
-         typeDrawer("Work:Nope", {at.ClickEntry(0), at.ClickEntry(0)}),
-         "[Work:Pics/Sub/inner.iff]\n", false},
+         typeDrawer("Work:Nope", {at.ClickEntry(0), at.ClickEntry(0)}), "[Work:Nope/inner.iff]\n"},
+        {"emptied, and a file picked", typeDrawer("", {at.ClickEntry(0), at.ClickEntry(0)}),
+         "[inner.iff]\n"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Ask({"file", "Work:Pics/Sub"}, row.script), row.out);
-        if (row.dumped) {
-            WindowDump after = Dumped("after");
-            EXPECT_EQ(after.FieldText(DrawerField), "Work:Pics/Sub");
-            EXPECT_EQ(after.EntryLabels(), Labels{"inner.iff"});
-        }
     }
+}
+
+// asl.library asked without the toolkit: no ASLFR_TitleText gives a window without a title, and
+// fr_Drawer and fr_File are the two fields as they stand when the request closes.
+TEST_F(AslRun, ARequestWithoutATitleTextHasNoTitle) {
+    WindowDump at = Probe({"plain", "Work:Pics"}, "");
+    ASSERT_TRUE(at.found());
+    EXPECT_EQ(at.record.value("title", "?"), "");
+    EXPECT_EQ(at.FieldText(DrawerField), "Work:Pics");
+    EXPECT_EQ(Ask({"plain", "Work:Pics"},
+                  {at.ClickEntry(3), at.Click(DrawerField), "key End", "type /Sub", at.Click(Ok)}),
+              "[Work:Pics/Sub|logo.jpg]\n");
+    EXPECT_EQ(Ask({"plain", "Work:Pics"}, {at.Click(Cancel)}), "(none)\n");
+}
+
+// The calls themselves take a NULL requester without harm: nothing is shown.
+TEST(AslCalls, ANullRequesterIsRefused) {
+    auto *asl = reinterpret_cast<AslIFace *>(host::AslMainInterface());
+    EXPECT_EQ(asl->AslRequest(nullptr, nullptr), FALSE);
+    asl->FreeAslRequest(nullptr);
 }
 
 TEST_F(AslRun, ParentClimbsToTheVolumeListAndVolumesListsTheRoot) {

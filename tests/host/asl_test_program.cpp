@@ -6,6 +6,8 @@
 //   asl_test_program drawer [initial drawer]  the same for a drawer
 //   asl_test_program behind [initial drawer]  the file requester over a window of its own, then
 //                                             how many close messages that window kept
+//   asl_test_program plain [initial drawer]   asks asl.library itself, with no title, and prints
+//                                             "[fr_Drawer|fr_File]", or "(none)"
 //   asl_test_program draw                     draws, then waits for the window to be closed
 #include "toolkit/drawing.h"
 #include "toolkit/library_set.h"
@@ -77,6 +79,22 @@ static void AskOverWindow(const char *initialDrawer) {
     IIntuition->CloseWindow(window);
 }
 
+/* A request made straight through asl.library, with no title of its own. */
+static void AskPlainly(const char *initialDrawer) {
+    struct FileRequester *request =
+        (struct FileRequester *)IAsl->AllocAslRequestTags(ASL_FileRequest, TAG_DONE);
+    if (request == NULL) {
+        puts("no requester");
+        return;
+    }
+    if (IAsl->AslRequestTags(request, ASLFR_InitialDrawer, initialDrawer, TAG_DONE)) {
+        printf("[%s|%s]\n", request->fr_Drawer, request->fr_File);
+    } else {
+        puts("(none)");
+    }
+    IAsl->FreeAslRequest(request);
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) {
         return 20;
@@ -90,6 +108,8 @@ int main(int argc, char **argv) {
         DrawAndWaitForClose();
     } else if (strcmp(argv[1], "behind") == 0) {
         AskOverWindow(initialDrawer);
+    } else if (strcmp(argv[1], "plain") == 0) {
+        AskPlainly(initialDrawer);
     } else if (strcmp(argv[1], "drawer") == 0) {
         PrintPath(AskDrawerPath("Pick a drawer", initialDrawer));
     } else {
