@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares ENV:Brindmark/ and ENVARC:Brindmark/ on the host
-# and starts the settings editor.
+# (with a live copy of the settings made from the persistent one when only that exists, as the
+# platform's start does) and starts the settings editor.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build"
 
-root=${AMIGA_HOST_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/amiga-host}
-mkdir -p "$root/ENV/Brindmark" "$root/ENVARC/Brindmark"
-echo "ENV: is $root/ENV, ENVARC: is $root/ENVARC"
+"$top/scripts/prepare-root.sh"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${AMIGA_HOST_INPUT:-}" ]; then
     echo "No display here: the editor is built but not started."
