@@ -10,8 +10,10 @@ BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build"
 "$top/scripts/prepare-root.sh"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${AMIGA_HOST_INPUT:-}" ]; then
-    echo "No display here: the editor is built but not started."
-    echo "Run it headless with a script of input: AMIGA_HOST_INPUT=script.txt $top/build/editor/brindmark-setup"
+    echo "No display here: the editor is built but not started. To look at it without one:"
+    echo "  bash $top/docs/snapshot.sh editor.png    (a picture of the editor as it opens)"
+    echo "  AMIGA_HOST_INPUT=script.txt $top/build/editor/brindmark-setup    (a script of input)"
+    echo "$top/docs/host.md describes the script language and a run under Xvfb."
     exit 0
 fi
 exec "$top/build/editor/brindmark-setup"
