@@ -4,17 +4,19 @@
 
 #include "host/environment.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
 
 struct FailRule {
     bool always = false;
-    long nth = 0; // 0: no count given
+    std::vector<long> calls; // the counted calls that fail, one for each NAME:N listed
 };
 
 // The rules for a name as the environment gives them now; tests change it between runs.
@@ -28,7 +30,10 @@ FailRule RuleFor(std::string_view name) {
         if (!item.hasValue) {
             rule.always = true;
         } else {
-            rule.nth = std::strtol(std::string(item.value).c_str(), nullptr, 10);
+            long call = std::strtol(std::string(item.value).c_str(), nullptr, 10);
+            if (call > 0) {
+                rule.calls.push_back(call);
+            }
         }
     }
     return rule;
@@ -51,12 +56,12 @@ bool ShouldFail(std::string_view name) {
     }
     long call = ++it->second;
     FailRule rule = RuleFor(name);
-    return rule.always || (rule.nth > 0 && call == rule.nth);
+    return rule.always || std::find(rule.calls.begin(), rule.calls.end(), call) != rule.calls.end();
 }
 
 bool FailureListed(std::string_view name) {
     FailRule rule = RuleFor(name);
-    return rule.always || rule.nth > 0;
+    return rule.always || !rule.calls.empty();
 }
 
 void ProgrammerError(const char *file, int line, const char *message) {

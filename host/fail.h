@@ -1,7 +1,8 @@
 // How the host fails on purpose and on misuse.
 //
 // Injected failures for tests: AMIGA_HOST_FAIL is a comma-separated list of NAME (every call of
-// that name fails) and NAME:N (only the Nth call of the run fails, counted from 1).
+// that name fails) and NAME:N (only the Nth call of the run fails, counted from 1); a name may be
+// listed with several counts ("Rename:1,Rename:3").
 //
 // A misuse of the platform by the program (a double close, a Wait that can never end) is a
 // programmer error: it prints where and why and aborts.

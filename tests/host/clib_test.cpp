@@ -229,20 +229,40 @@ TEST_F(ClibTest, ACrashComesAtTheNthFileOperationOnAVolume) {
     EXPECT_FALSE(fs::exists(directory / "Old"));
 }
 
-TEST_F(ClibTest, RenameNRefusesOnlyTheNthRenameOnAVolume) {
+// Each row: the failures listed, and which of four renames on a volume are refused (bit i for
+// the rename i + 1). A refused rename fails with EEXIST and moves nothing.
+TEST_F(ClibTest, RenameNRefusesOnlyTheListedRenamesOnAVolume) {
+    struct Row {
+        const char *failures;
+        int refused;
+    } const rows[] = {
+        {"Rename:2", 0b0010},
+        {"Rename:1,Rename:3", 0b0101},
+        {"Rename:4,Crash:99,Rename:1", 0b1001},
+        {"Rename", 0b1111},
+    };
     fs::path directory = root.path() / "ENV" / "Brindmark";
-    TempRoot::Write(directory / "A", "a");
-    int status = RunChild("Rename:2", [] {
-        int first = std::rename("ENV:Brindmark/A", "ENV:Brindmark/B");
-        errno = 0;
-        int second = std::rename("ENV:Brindmark/B", "ENV:Brindmark/C");
-        bool refused = second == -1 && errno == EEXIST;
-        int third = std::rename("ENV:Brindmark/B", "ENV:Brindmark/C");
-        _exit(first == 0 && refused && third == 0 ? 0 : 1);
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(TempRoot::Read(directory / "C"), "a");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.failures);
+        fs::remove(directory / "B");
+        TempRoot::Write(directory / "A", "a");
+        int status = RunChild(row.failures, [] {
+            int refused = 0;
+            const char *names[] = {"ENV:Brindmark/A", "ENV:Brindmark/B"};
+            int at = 0;
+            for (int i = 0; i < 4; ++i) {
+                errno = 0;
+                if (std::rename(names[at], names[1 - at]) == 0) {
+                    at = 1 - at;
+                } else if (errno == EEXIST) {
+                    refused |= 1 << i;
+                }
+            }
+            _exit(refused);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), row.refused);
+    }
 }
 
 } // namespace
