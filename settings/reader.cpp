@@ -39,7 +39,7 @@ static const SettingsKey SettingsKeys[] = {
 
 #undef KEY
 
-enum { LineBufferSize = 1000, ReadBlockSize = 1 << 16 };
+enum { LineBufferSize = SettingsLineMax + 1, ReadBlockSize = 1 << 16 };
 
 static char *CopyText(const char *text, size_t length) {
     char *copy = (char *)malloc(length + 1);
@@ -189,6 +189,23 @@ static size_t ReadPiece(LineReader *reader, char *line) {
     return length;
 }
 
+/* The file at path, or, when there is none, the old file that a write cut short left under the
+   backup name on its way to being replaced. */
+static FILE *OpenSettingsFile(const char *path) {
+    FILE *file = fopen(path, "r");
+    if (file != NULL) {
+        return file;
+    }
+    size_t backupSize = strlen(path) + strlen(SettingsBackupSuffix) + 1;
+    char *backup = (char *)malloc(backupSize);
+    if (backup != NULL) {
+        snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
+        file = fopen(backup, "r");
+        free(backup);
+    }
+    return file;
+}
+
 void LoadSettings(const char *path) {
     if (Settings.logoPath == NULL) {
         Settings.logoPath = CopyText("gfx/logo.jpg", strlen("gfx/logo.jpg"));
@@ -200,7 +217,7 @@ void LoadSettings(const char *path) {
 
     char *line = (char *)malloc(LineBufferSize);
     char *block = (char *)malloc(ReadBlockSize);
-    FILE *file = line != NULL && block != NULL ? fopen(path, "r") : NULL;
+    FILE *file = line != NULL && block != NULL ? OpenSettingsFile(path) : NULL;
     if (file != NULL) {
         LineReader reader = {file, block, 0, 0};
         /* A line longer than the buffer arrives in pieces, each read as a line of its own. */

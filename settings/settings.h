@@ -43,15 +43,32 @@ int32_t LabelIndex(const char *const *labels, const char *text);
 /* Reads the settings file at path into Settings over the start values of a reading. */
 void LoadSettings(const char *path);
 
+/* The reader takes a line in pieces of at most SettingsLineMax characters, its newline
+   included; each piece is read as a line of its own. */
+enum { SettingsLineMax = 999 };
+
+/* The longest logo path a "Logo=" line carries whole: the line's first piece holds the key and
+   994 characters, and a newline left over for a piece of its own changes nothing. */
+enum { LogoPathMax = SettingsLineMax - 5 };
+
+/* 1 when the "Logo=" line of path reads back as path: at most LogoPathMax characters, no line
+   break. */
+int32_t LogoPathFits(const char *path);
+
 /* Destinations of WriteSettings. */
 enum { PersistentSettings = 0, LiveSettings = 1 };
 extern const char *const SettingsDirectories[2];
 extern const char SettingsFileName[];
 
+/* Appended to a settings file's path, the name under which the old file waits while a C library
+   that will not rename over a file puts the new one in its place. The reader takes it when the
+   file itself is missing. */
+extern const char SettingsBackupSuffix[];
+
 /* Writes the whole of Settings as the settings file of the destination; 1 when the new file is
-   in place. On 0 a line on standard output names the file: the old one was kept, or, where the
-   volume would not rename over it and the old one had to go first, the new settings were left
-   beside it as "<name>.new" and the line says so. */
+   in place. On 0 the old file is kept whole, errno says why the write failed, and a line on
+   standard output names the file and the reason. A logo path that does not fit its line
+   (LogoPathFits) fails the write before anything is written. */
 int32_t WriteSettings(int32_t destination);
 
 #endif

@@ -3,15 +3,22 @@
    the editor pauses a tick before each call. */
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 const char *const SettingsDirectories[2] = {"ENVARC:Brindmark/", "ENV:Brindmark/"};
 const char SettingsFileName[] = "BrindmarkSetup.prefs";
+const char SettingsBackupSuffix[] = ".bak";
 
-/* The new file is made under this name beside the old one and renamed over it once complete. */
-static const char NewFileSuffix[] = ".new";
+/* The new file is written beside the old one under a name of its own, made of the file's name,
+   the process and a count of the process's writes, so that two editors saving at once never
+   write into one file: "<name>.<process>.<count>.new". */
+static const char TemporaryFormat[] = "%s.%ld.%ld.new";
+enum { TemporaryNumbersSize = 2 * 21 };
+static long TemporaryCount = 0;
 
 enum LineValue { NoValue, LogoValue, LabelValue, NumberValue };
 
@@ -31,7 +38,7 @@ static const SettingsLine SettingsLines[] = {
     {"Memory=%s\n", LabelValue, MemoryLabels, &Settings.memory, 0},
     {"Show screens=%s\n", LabelValue, OffOnLabels, &Settings.showScreens, 0},
     {";------------------------------------------\n", NoValue, NULL, NULL, 1},
-    {"Logo=%.*s\n", LogoValue, NULL, NULL, 1},
+    {"Logo=%s\n", LogoValue, NULL, NULL, 1},
     {";------------------------------------------\n", NoValue, NULL, NULL, 0},
     {"Show Icons=%s\n", LabelValue, OffOnLabels, &Settings.showIcons, 0},
     {"Only Icons=%s\n", LabelValue, OnlyIconsLabels, &Settings.onlyIcons, 0},
@@ -48,13 +55,8 @@ static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
     switch (line->value) {
     case NoValue:
         return fputs(line->format, file);
-    case LogoValue: {
-        /* A line break in the path would start a line of its own that the reader takes for a
-           key, so the path is written only up to its first newline. A carriage return stays:
-           it adds no line, and a file with CR LF line ends carries one there anyway. */
-        int length = (int)strcspn(Settings.logoPath, "\n");
-        return fprintf(file, line->format, length, Settings.logoPath);
-    }
+    case LogoValue:
+        return fprintf(file, line->format, Settings.logoPath);
     case LabelValue:
         return fprintf(file, line->format, line->labels[*line->field]);
     case NumberValue:
@@ -63,75 +65,121 @@ static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
     return EOF;
 }
 
-/* 1 when every line reached the file and the file closed cleanly; the file is closed either way. */
+/* 1 when every line reached the file and the file closed cleanly; the file is closed either way.
+   On 0 errno says why the first step failed. */
 static int32_t WriteSettingsFile(FILE *file) {
-    int32_t written = 1;
-    for (const SettingsLine *line = SettingsLines; line->format != NULL && written; ++line) {
+    int error = 0;
+    errno = 0;
+    for (const SettingsLine *line = SettingsLines; line->format != NULL && error == 0; ++line) {
         if (line->onlyWithLogo && Settings.logoPath == NULL) {
             continue;
         }
-        written = WriteSettingsLine(file, line) >= 0;
-    }
-    if (ferror(file)) {
-        written = 0;
+        if (WriteSettingsLine(file, line) < 0 || ferror(file)) {
+            error = errno != 0 ? errno : EIO;
+        }
     }
     /* A full volume often shows only here, when the last buffered lines go out. */
-    if (fclose(file) != 0) {
-        written = 0;
+    if (fclose(file) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
     }
-    return written;
+    errno = error;
+    return error == 0;
 }
 
-enum Replacement { NewFileInPlace, OldFileKept, NewFileLeftBeside };
+/* Puts the complete new file under the name. POSIX rename replaces an existing file in one
+   step, but the C standard leaves open whether rename may replace one at all. When it refuses,
+   the old file is first moved to the backup name, the new one put under the name, and the
+   backup removed only once it is there; if the new one cannot be put there, the old one goes
+   back. Either file is complete at every moment, under the name or, for the short time between
+   two renames, under the backup name, where the reader finds it. 0, with errno set, when the
+   old file is kept. */
+static int32_t ReplaceFile(const char *temporary, const char *path, const char *backup) {
+    if (rename(temporary, path) == 0) {
+        /* A backup still there is left by a write cut short between its renames. */
+        remove(backup);
+        return 1;
+    }
+    int error = errno;
+    if (rename(path, backup) != 0) {
+        remove(temporary);
+        errno = error;
+        return 0;
+    }
+    if (rename(temporary, path) != 0) {
+        error = errno;
+        rename(backup, path);
+        remove(temporary);
+        errno = error;
+        return 0;
+    }
+    remove(backup);
+    return 1;
+}
 
-/* Puts the complete new file in place of the old one. POSIX rename replaces an existing file in
-   one step, but the C standard leaves open whether rename may replace one at all: when it
-   refuses, the old file is removed and the rename tried again. The new content is complete in
-   the temporary by then, so nothing is lost, though the name stands empty for that moment. Once
-   the old file is gone the temporary is the only complete copy, so it stays even if the second
-   rename fails; otherwise a failed replacement takes the temporary away. */
-static Replacement ReplaceFile(const char *newPath, const char *path) {
-    if (rename(newPath, path) == 0) {
-        return NewFileInPlace;
+/* Opens a temporary of this process's own for the new file. "x" creates it or fails: a name
+   left over by another run is passed over, never written into. */
+static FILE *OpenTemporary(char *temporary, size_t size, const char *path) {
+    for (int tries = 0; tries < 100; tries++) {
+        TemporaryCount++;
+        snprintf(temporary, size, TemporaryFormat, path, (long)getpid(), TemporaryCount);
+        FILE *file = fopen(temporary, "wx");
+        if (file != NULL || errno != EEXIST) {
+            return file;
+        }
     }
-    if (remove(path) != 0) {
-        remove(newPath);
-        return OldFileKept;
+    return NULL;
+}
+
+int32_t LogoPathFits(const char *path) {
+    return strlen(path) <= LogoPathMax && strchr(path, '\n') == NULL;
+}
+
+/* Writes Settings into a new temporary and puts it under path; 0, with errno set, when the old
+   file is kept. */
+static int32_t WriteSettingsAt(const char *path, char *temporary, size_t temporarySize,
+                               const char *backup) {
+    /* The reader would take the path back cut, and the rest of it for lines of their own. */
+    if (Settings.logoPath != NULL && !LogoPathFits(Settings.logoPath)) {
+        errno = strlen(Settings.logoPath) > LogoPathMax ? ENAMETOOLONG : EINVAL;
+        return 0;
     }
-    return rename(newPath, path) == 0 ? NewFileInPlace : NewFileLeftBeside;
+    FILE *file = OpenTemporary(temporary, temporarySize, path);
+    if (file == NULL) {
+        return 0;
+    }
+    if (!WriteSettingsFile(file)) {
+        int error = errno;
+        remove(temporary);
+        errno = error;
+        return 0;
+    }
+    return ReplaceFile(temporary, path, backup);
 }
 
 int32_t WriteSettings(int32_t destination) {
     const char *directory = SettingsDirectories[destination];
     size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
+    size_t temporarySize = pathSize + sizeof TemporaryFormat + TemporaryNumbersSize;
+    size_t backupSize = pathSize + strlen(SettingsBackupSuffix);
     char *path = (char *)malloc(pathSize);
-    char *newPath = (char *)malloc(pathSize + strlen(NewFileSuffix));
-    if (path == NULL || newPath == NULL) {
-        printf("Could not write %s%s\n", directory, SettingsFileName);
-        free(path);
-        free(newPath);
-        return 0;
+    char *temporary = (char *)malloc(temporarySize);
+    char *backup = (char *)malloc(backupSize);
+    int32_t written = 0;
+    int error = ENOMEM;
+    if (path != NULL && temporary != NULL && backup != NULL) {
+        snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
+        snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
+        errno = 0;
+        written = WriteSettingsAt(path, temporary, temporarySize, backup);
+        /* A C library that sets no errno still says that something failed. */
+        error = errno != 0 ? errno : EIO;
     }
-    snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
-    snprintf(newPath, pathSize + strlen(NewFileSuffix), "%s%s", path, NewFileSuffix);
-
-    /* The old file is replaced only by a complete new one: a write that fails on the way leaves
-       the old one and takes the half-written one away. */
-    Replacement replacement = OldFileKept;
-    FILE *file = fopen(newPath, "w");
-    if (file != NULL) {
-        if (WriteSettingsFile(file)) {
-            replacement = ReplaceFile(newPath, path);
-        } else {
-            remove(newPath);
-        }
+    if (!written) {
+        printf("Could not write %s%s: %s\n", directory, SettingsFileName, strerror(error));
     }
-    if (replacement == OldFileKept) {
-        printf("Could not write %s\n", path);
-    } else if (replacement == NewFileLeftBeside) {
-        printf("Could not write %s; the new settings are in %s\n", path, newPath);
-    }
-    free(newPath);
+    free(backup);
+    free(temporary);
     free(path);
-    return replacement == NewFileInPlace;
+    errno = written ? 0 : error;
+    return written;
 }

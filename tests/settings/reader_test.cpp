@@ -58,6 +58,19 @@ TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {
     ExpectSettingsOfAMissingFile();
 }
 
+// A write cut short between its two renames leaves the old file under the backup name and none
+// under the name: the reading takes the backup then, and only then.
+TEST_F(ReaderTest, TheBackupIsReadOnlyWhenTheFileIsMissing) {
+    std::filesystem::path backup = root.livePrefs().string() + ".bak";
+    testing_support::TempRoot::Write(backup, "Stack=7777\n");
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    EXPECT_EQ(Settings.stack, 7777);
+
+    ResetSettings();
+    Load("Stack=4096\n");
+    EXPECT_EQ(Settings.stack, 4096);
+}
+
 TEST_F(ReaderTest, AReadingSetsOnlyItsFourFieldsOverWhatWasThere) {
     Settings.logoPath = HeapText("Work:old.png");
     Settings.openDelay = 3;

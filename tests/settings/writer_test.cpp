@@ -5,7 +5,9 @@
 #include "tests/support/default_settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -170,18 +172,57 @@ TEST_F(WriterTest, WhatIsWrittenReadsBackToTheSameRecord) {
     }
 }
 
-TEST_F(WriterTest, ALineBreakInTheLogoPathAddsNoLine) {
-    Settings.logoPath = HeapText("gfx/logo.jpg\nMemory=RGB\nStack=1");
-    ASSERT_EQ(WriteSettings(LiveSettings), 1);
-    std::vector<std::string> lines = Lines(Live());
-    ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[5], "Logo=gfx/logo.jpg");
+TEST_F(WriterTest, LogoPathFitsWhatTheReaderTakesBackWhole) {
+    struct Row {
+        std::string path;
+        int32_t fits;
+    } const rows[] = {
+        {"", 1},
+        {"Work:Pics/logo.jpg", 1},
+        {"gfx/logo.jpg\r", 1},
+        {std::string(LogoPathMax, 'l'), 1},
+        {std::string(LogoPathMax + 1, 'l'), 0},
+        {std::string(3000, 'l'), 0},
+        {"gfx/logo.jpg\nTime=On", 0},
+        {"\n", 0},
+    };
+    EXPECT_EQ(LogoPathMax, 994);
+    for (const Row &row : rows) {
+        EXPECT_EQ(LogoPathFits(row.path.c_str()), row.fits) << row.path.size() << " characters";
+    }
+}
 
-    ResetSettings();
-    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-    EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
-    EXPECT_EQ(Settings.memory, 1);
-    EXPECT_EQ(Settings.stack, 30000);
+// A logo path whose line would read back as something else (cut, or with its rest taken for
+// lines of their own) fails the write: the old file stays and nothing is left beside it.
+TEST_F(WriterTest, ALogoPathItsLineCannotCarryFailsTheWriteAndKeepsTheOldFile) {
+    struct Row {
+        std::string path;
+        int error;
+    } const rows[] = {
+        {std::string(LogoPathMax + 1, 'l'), ENAMETOOLONG},
+        {std::string(990, 'd') + "/Time=On" + std::string(2000, 'x'), ENAMETOOLONG},
+        {"gfx/logo.jpg\nMemory=RGB\nStack=1", EINVAL},
+    };
+    const std::string old = "Time=Off\nStack=7777\n";
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path.substr(0, 20));
+        ResetSettings();
+        TempRoot::Write(root.livePrefs(), old);
+        Settings.logoPath = HeapText(row.path);
+        Settings.time = 1;
+        testing::internal::CaptureStdout();
+        errno = 0;
+        int32_t result = WriteSettings(LiveSettings);
+        int error = errno;
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(out, "Could not write ENV:Brindmark/BrindmarkSetup.prefs: " +
+                           std::string(std::strerror(row.error)) + "\n");
+        EXPECT_EQ(Live(), old);
+        EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+                  std::vector<std::string>{"BrindmarkSetup.prefs"});
+    }
 }
 
 TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
@@ -201,7 +242,8 @@ TEST_F(WriterTest, AFullVolumeKeepsTheOldFileAndSaysWhichFailed) {
     std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs\n");
+    EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: No space left on "
+                   "device\n");
     EXPECT_EQ(TempRoot::Read(root.persistentPrefs()), old);
     EXPECT_EQ(Entries(root.persistentPrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"});
@@ -216,44 +258,113 @@ TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
 
     EXPECT_EQ(persistent, 0);
     EXPECT_EQ(live, 1);
-    EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs\n");
+    EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: No such file or "
+                   "directory\n");
     EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs().parent_path()));
     EXPECT_EQ(Live(), FileWithoutLogo);
 }
 
+// Two processes writing the live copy at the same moment, round after round, while a third reads
+// it: each has a temporary of its own, so every reading is one whole record or the other.
+TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
+    const int Rounds = 400;
+    auto fileOf = [](const std::string &logo, int32_t stack) {
+        ResetSettings();
+        Settings.logoPath = HeapText(logo);
+        Settings.stack = stack;
+        EXPECT_EQ(WriteSettings(LiveSettings), 1);
+        return TempRoot::Read(std::filesystem::path(getenv("AMIGA_HOST_ROOT")) / "ENV" /
+                              "Brindmark" / "BrindmarkSetup.prefs");
+    };
+    const std::string logos[2] = {std::string(900, 'a'), std::string(300, 'b')};
+    const int32_t stacks[2] = {4096, 65536};
+    const std::string files[2] = {fileOf(logos[1], stacks[1]), fileOf(logos[0], stacks[0])};
+    std::fflush(nullptr);
+
+    pid_t reader = fork();
+    if (reader == 0) {
+        std::filesystem::path stop = root.path() / "stop";
+        long readings = 0;
+        while (!std::filesystem::exists(stop)) {
+            std::optional<std::string> text;
+            if (std::filesystem::exists(root.livePrefs())) {
+                text = TempRoot::Read(root.livePrefs());
+            }
+            if (text != files[0] && text != files[1]) {
+                _exit(1);
+            }
+            ++readings;
+        }
+        _exit(readings > 10 ? 0 : 2);
+    }
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            ResetSettings();
+            Settings.logoPath = HeapText(logos[w]);
+            Settings.stack = stacks[w];
+            int failed = 0;
+            for (int round = 0; round < Rounds; ++round) {
+                failed += WriteSettings(LiveSettings) != 1;
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    TempRoot::Write(root.path() / "stop", "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was neither record";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"})
+        << "a temporary was left behind";
+}
+
 // A C library that will not rename onto an existing name (AMIGA_HOST_FAIL=Rename...): the old
-// file makes way for the new one. Each case runs in a child, whose rename count starts at zero.
-TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
+// file is moved aside to the backup name, the new one put in its place, and the old one put back
+// when that fails. Each case runs in a child, whose rename count starts at zero. The renames of
+// one write: 1 the new file onto the name, 2 the old one aside, 3 the new one onto the free
+// name, 4 the old one back.
+TEST_F(WriterTest, ARefusedRenameNeverLeavesTheNameWithoutAWholeFile) {
+    const std::string old = "Time=On\nStack=7777\n";
+    const std::string refused = "Could not write ENV:Brindmark/BrindmarkSetup.prefs: File exists\n";
     struct Row {
         const char *failures;
-        const char *old; // nullptr: no old file
+        bool oldThere;
         int32_t result;
         std::optional<std::string> file;
-        std::optional<std::string> temporary;
-        const char *said;
+        std::optional<std::string> backup;
+        std::string said;
     } const rows[] = {
-        // Refused once: the old file goes, the second rename puts the new one in place.
-        {"Rename:1", "Time=On\n", 1, FileWithoutLogo, std::nullopt, ""},
-        // Nothing to make way: the rename failed for another reason and nothing is kept.
-        {"Rename:1", nullptr, 0, std::nullopt, std::nullopt,
-         "Could not write ENV:Brindmark/BrindmarkSetup.prefs\n"},
-        // Refused every time: the temporary is the only complete copy left, so it stays, and the
-        // message says where the new settings are.
-        {"Rename", "Time=On\n", 0, std::nullopt, FileWithoutLogo,
-         "Could not write ENV:Brindmark/BrindmarkSetup.prefs; the new settings are in "
-         "ENV:Brindmark/BrindmarkSetup.prefs.new\n"},
+        {"Rename:1", true, 1, FileWithoutLogo, std::nullopt, ""},
+        {"Rename:2", true, 1, FileWithoutLogo, std::nullopt, ""},
+        {"Rename:1,Rename:2", true, 0, old, std::nullopt, refused},
+        {"Rename:1,Rename:3", true, 0, old, std::nullopt, refused},
+        {"Rename", true, 0, old, std::nullopt, refused},
+        // Both the new file and the way back refused: the old file waits under the backup name,
+        // where the reader finds it.
+        {"Rename:1,Rename:3,Rename:4", true, 0, std::nullopt, old, refused},
+        // Nothing to move aside: the rename failed for another reason and nothing is kept.
+        {"Rename:1", false, 0, std::nullopt, std::nullopt, refused},
     };
     std::filesystem::path said = root.path() / "said.txt";
-    std::filesystem::path temporary = root.livePrefs().string() + ".new";
+    std::filesystem::path backup = root.livePrefs().string() + ".bak";
     auto contents = [](const std::filesystem::path &file) -> std::optional<std::string> {
         return std::filesystem::exists(file) ? std::optional(TempRoot::Read(file)) : std::nullopt;
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(std::string(row.failures) + (row.old ? " over an old file" : ""));
+        SCOPED_TRACE(std::string(row.failures) + (row.oldThere ? " over an old file" : ""));
         std::filesystem::remove(root.livePrefs());
-        std::filesystem::remove(temporary);
-        if (row.old) {
-            TempRoot::Write(root.livePrefs(), row.old);
+        std::filesystem::remove(backup);
+        if (row.oldThere) {
+            TempRoot::Write(root.livePrefs(), old);
         }
         std::fflush(nullptr);
         pid_t child = fork();
@@ -271,8 +382,18 @@ TEST_F(WriterTest, ARefusedRenameStillPutsTheNewFileInPlace) {
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), row.result);
         EXPECT_EQ(contents(root.livePrefs()), row.file);
-        EXPECT_EQ(contents(temporary), row.temporary);
+        EXPECT_EQ(contents(backup), row.backup);
         EXPECT_EQ(TempRoot::Read(said), row.said);
+        std::vector<std::string> expected;
+        if (row.file) {
+            expected.push_back("BrindmarkSetup.prefs");
+        }
+        if (row.backup) {
+            expected.push_back("BrindmarkSetup.prefs.bak");
+        }
+        std::vector<std::string> entries = Entries(root.livePrefs().parent_path());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, expected) << "a temporary was left behind";
     }
 }
 
