@@ -1,7 +1,11 @@
-// Fuzzes the settings reader: any input must load without a fault, and the file the writer makes
-// of what was read must read back to the same record.
+// Fuzzes the settings reader and writer: any input must load without a fault, and the file the
+// writer makes of what was read must read back to the same record. The same input also makes a
+// record of its own, with a logo path of up to a few thousand characters of any kind: the writer
+// either writes it so that it reads back whole, or, when its line cannot carry the path, fails
+// and keeps the file that was there.
 #include "settings/settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +28,70 @@ bool SameRecord(const SettingsRecord &a, const SettingsRecord &b) {
            a.onlyIcons == b.onlyIcons && a.autoClose == b.autoClose && a.showQuit == b.showQuit;
 }
 
+// Label counts of the eight choices, in the record's order from barSize.
+const int32_t ChoiceCounts[8] = {2, 2, 3, 2, 2, 2, 2, 2};
+
+// A record from the input: its first bytes the choices and numbers, the rest up to the first NUL
+// the logo path.
+SettingsRecord RecordOf(const uint8_t *data, size_t size, std::string &logo) {
+    SettingsRecord record = StartValues;
+    int32_t *choices[8] = {&record.barSize,     &record.time,      &record.memory,
+                           &record.showScreens, &record.showIcons, &record.onlyIcons,
+                           &record.autoClose,   &record.showQuit};
+    size_t at = 0;
+    for (int i = 0; i < 8; ++i) {
+        *choices[i] = at < size ? data[at++] % ChoiceCounts[i] : 0;
+    }
+    int32_t *numbers[3] = {&record.openDelay, &record.closeDelay, &record.stack};
+    for (int32_t *number : numbers) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4 && at < size; ++i) {
+            value = value << 8 | data[at++];
+        }
+        *number = static_cast<int32_t>(value);
+    }
+    logo.assign(reinterpret_cast<const char *>(data + at), size - at);
+    logo.resize(std::strlen(logo.c_str()));
+    record.logoPath = logo.data();
+    return record;
+}
+
+std::string ReadFile(const char *path) {
+    std::string text;
+    if (FILE *file = std::fopen(path, "rb")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            text.append(buffer, got);
+        }
+        std::fclose(file);
+    }
+    return text;
+}
+
+void CheckRecordRoundTrip(const uint8_t *data, size_t size) {
+    const char *live = "ENV:Brindmark/BrindmarkSetup.prefs";
+    std::string before = ReadFile(live);
+    std::string logo;
+    SettingsRecord record = RecordOf(data, size, logo);
+    Settings = record;
+    Settings.logoPath = strdup(logo.c_str());
+    int32_t written = WriteSettings(LiveSettings);
+    if (written != LogoPathFits(logo.c_str())) {
+        std::abort();
+    }
+    if (!written && ReadFile(live) != before) {
+        std::abort();
+    }
+    if (written) {
+        LoadSettings(live);
+        if (!SameRecord(record, Settings)) {
+            std::abort();
+        }
+    }
+    std::free(Settings.logoPath);
+    Settings = StartValues;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -37,6 +105,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("AMIGA_HOST_ROOT", root.c_str(), 1);
     InputPath = root + "/input.prefs";
     StartValues = Settings;
+    // A write the record's logo path cannot carry says so on standard output, every time.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::abort();
+    }
     return 0;
 }
 
@@ -62,5 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     std::free(Settings.logoPath);
     Settings = StartValues;
+    CheckRecordRoundTrip(data, size);
     return 0;
 }
