@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace {
 
 SettingsRecord StartValues;
 std::string InputPath;
+std::string RootPath;
 
 bool SameRecord(const SettingsRecord &a, const SettingsRecord &b) {
     bool sameLogo = (a.logoPath == nullptr && b.logoPath == nullptr) ||
@@ -95,14 +97,24 @@ void CheckRecordRoundTrip(const uint8_t *data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    char pattern[] = "/tmp/brindmark-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    // Every written file is synced to its disk: in memory (/dev/shm) that costs nothing, on a
+    // disk it would take most of the run.
+    std::string root;
+    for (const char *folder : {"/dev/shm", "/tmp"}) {
+        std::string pattern = std::string(folder) + "/brindmark-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            root = pattern;
+            break;
+        }
+    }
+    if (root.empty()) {
         std::abort();
     }
-    std::string root = pattern;
     mkdir((root + "/ENV").c_str(), 0700);
     mkdir((root + "/ENV/Brindmark").c_str(), 0700);
     setenv("AMIGA_HOST_ROOT", root.c_str(), 1);
+    RootPath = root;
+    std::atexit([] { std::filesystem::remove_all(RootPath); });
     InputPath = root + "/input.prefs";
     StartValues = Settings;
     // A write the record's logo path cannot carry says so on standard output, every time.

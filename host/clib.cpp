@@ -1,11 +1,18 @@
-// The host's C library: fopen, remove and rename of the whole program are linked to these
-// (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file
-// it stands for under the host root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fclose, remove and rename of the whole program are linked to
+// these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the
+// file it stands for under the host root. Paths without a colon pass unchanged.
 //
-// Three injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
+// What was written to a volume is on the disk once the call returns, as the platform's own file
+// systems have it: a file opened for writing is flushed with fsync before it is closed, and a
+// rename's drawer after the rename, the way GLib's and git's safe saves do. A failed fsync fails
+// the fclose.
+//
+// Four injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
 // volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
 // can see what a Save cut short at each point leaves behind; Rename:N refuses the Nth rename, as
-// a C library that will not rename onto an existing name does.
+// a C library that will not rename onto an existing name does; Fsync makes the flush of a
+// written file fail with EIO, as a failing disk does.
+#include "host/clib.h"
 #include "host/fail.h"
 #include "host/paths.h"
 
@@ -16,15 +23,51 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
 
 extern "C" FILE *__real_fopen(const char *path, const char *mode);
+extern "C" int __real_fclose(FILE *file);
 extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
 
 namespace {
+
+std::mutex &FileCallsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Nothing until a test starts the record.
+std::optional<std::vector<std::string>> &FileCallRecord() {
+    static std::optional<std::vector<std::string>> record;
+    return record;
+}
+
+void NoteFileCall(std::string call, bool succeeded) {
+    if (!succeeded) {
+        call += " failed";
+    }
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    if (FileCallRecord()) {
+        FileCallRecord()->push_back(std::move(call));
+    }
+}
+
+// The streams opened for writing on a volume, with the descriptor of the file under each (a
+// watched stream has none of its own) and the platform path, until they are closed.
+struct WrittenFile {
+    int descriptor;
+    std::string path;
+};
+
+std::map<FILE *, WrittenFile> &WrittenFiles() {
+    static std::map<FILE *, WrittenFile> files;
+    return files;
+}
 
 // How much a stream opened for writing takes under AMIGA_HOST_FAIL=DiskFull before the volume
 // is "full": enough that the failure comes part-way through a settings file.
@@ -141,7 +184,50 @@ bool OnVolume(const char *path) {
     return std::strchr(path, ':') != nullptr;
 }
 
+// fsync, or under AMIGA_HOST_FAIL=Fsync the EIO of a failing disk.
+int SyncDescriptor(int descriptor) {
+    if (host::FailureListed("Fsync")) {
+        errno = EIO;
+        return -1;
+    }
+    return fsync(descriptor);
+}
+
+// The drawer of a platform path: "ENV:Brindmark" for "ENV:Brindmark/BrindmarkSetup.prefs",
+// "ENV:" for "ENV:x".
+std::string DrawerOf(const char *path) {
+    std::string text = path;
+    size_t slash = text.rfind('/');
+    return slash != std::string::npos ? text.substr(0, slash) : text.substr(0, text.find(':') + 1);
+}
+
+// Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
+// to wait for: the rename stands either way, so the outcome is only noted.
+void SyncDrawer(const char *platformPath, const std::string &hostPath) {
+    std::string drawer = std::filesystem::path(hostPath).parent_path().string();
+    int descriptor = open(drawer.empty() ? "." : drawer.c_str(), O_RDONLY | O_DIRECTORY);
+    bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    NoteFileCall("fsync " + DrawerOf(platformPath), synced);
+}
+
 } // namespace
+
+namespace host {
+
+void StartFileCallRecord() {
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    FileCallRecord().emplace();
+}
+
+std::vector<std::string> FileCalls() {
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    return FileCallRecord().value_or(std::vector<std::string>{});
+}
+
+} // namespace host
 
 extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
@@ -150,28 +236,80 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
         CountFileOperation();
     }
     std::optional<std::string> hostPath = HostPathOf(path);
-    if (!hostPath) {
-        return nullptr;
+    FILE *file = nullptr;
+    if (hostPath) {
+        file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
+                                                        : __real_fopen(hostPath->c_str(), mode);
     }
-    FILE *file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
-                                                          : __real_fopen(hostPath->c_str(), mode);
-    if (file == nullptr || !onVolume) {
+    if (!onVolume) {
         return file;
     }
-    bool full = OpensForWriting(mode) && host::FailureListed("DiskFull");
+    int error = errno;
+    NoteFileCall(std::string("fopen ") + path + " " + mode, file != nullptr);
+    errno = error;
+    if (file == nullptr) {
+        return nullptr;
+    }
+    int descriptor = fileno(file);
+    bool writing = OpensForWriting(mode);
+    bool full = writing && host::FailureListed("DiskFull");
     if (full || host::FailureListed("Crash")) {
-        return OpenWatchedStream(file, mode,
+        file = OpenWatchedStream(file, mode,
                                  full ? DiskFullAfter : std::numeric_limits<size_t>::max());
+    }
+    if (file != nullptr && writing) {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        WrittenFiles()[file] = {descriptor, path};
     }
     return file;
 }
 
+extern "C" int __wrap_fclose(FILE *file) {
+    std::optional<WrittenFile> written;
+    {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        auto found = WrittenFiles().find(file);
+        if (found != WrittenFiles().end()) {
+            written = found->second;
+            WrittenFiles().erase(found);
+        }
+    }
+    if (!written) {
+        return __real_fclose(file);
+    }
+    // What the stream still buffers goes to the file first, then the file to the disk.
+    int error = 0;
+    if (std::fflush(file) != 0) {
+        error = errno;
+    } else {
+        bool synced = SyncDescriptor(written->descriptor) == 0;
+        if (!synced) {
+            error = errno;
+        }
+        NoteFileCall("fsync " + written->path, synced);
+    }
+    int closed = __real_fclose(file);
+    if (closed != 0 && error == 0) {
+        error = errno;
+    }
+    NoteFileCall("fclose " + written->path, error == 0);
+    errno = error;
+    return error == 0 ? 0 : EOF;
+}
+
 extern "C" int __wrap_remove(const char *path) {
-    if (OnVolume(path)) {
+    bool onVolume = OnVolume(path);
+    if (onVolume) {
         CountFileOperation();
     }
     std::optional<std::string> hostPath = HostPathOf(path);
-    return hostPath ? __real_remove(hostPath->c_str()) : -1;
+    int result = hostPath ? __real_remove(hostPath->c_str()) : -1;
+    if (onVolume) {
+        int error = errno;
+        NoteFileCall(std::string("remove ") + path, result == 0);
+        errno = error;
+    }
+    return result;
 }
 
 extern "C" int __wrap_rename(const char *from, const char *to) {
@@ -181,12 +319,22 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
     }
     std::optional<std::string> hostFrom = HostPathOf(from);
     std::optional<std::string> hostTo = HostPathOf(to);
+    int result = -1;
     if (!hostFrom || !hostTo) {
-        return -1;
-    }
-    if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
+        result = -1;
+    } else if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
         errno = EEXIST;
-        return -1;
+    } else {
+        result = __real_rename(hostFrom->c_str(), hostTo->c_str());
     }
-    return __real_rename(hostFrom->c_str(), hostTo->c_str());
+    if (!onVolume) {
+        return result;
+    }
+    int error = errno;
+    NoteFileCall(std::string("rename ") + from + " " + to, result == 0);
+    if (result == 0 && OnVolume(to)) {
+        SyncDrawer(to, *hostTo);
+    }
+    errno = error;
+    return result;
 }

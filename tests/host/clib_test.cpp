@@ -1,6 +1,7 @@
 // The C library's file calls on volume paths, FIFOs opened for reading, and the injected
 // failures of AMIGA_HOST_FAIL: the full volume, the crash at the Nth file operation and the
 // refused rename.
+#include "host/clib.h"
 #include "tests/support/temp_root.h"
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,56 @@ TEST_F(ClibTest, ReadingOpensFailAsFopenDoes) {
     EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr);
     EXPECT_TRUE(std::ferror(file));
     std::fclose(file);
+}
+
+// A written file reaches the disk before it is closed, and a rename's drawer after the rename;
+// files that were only read, and host files, are not synced.
+TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
+    TempRoot::Write(root.livePrefs(), "Time=On\n");
+    host::StartFileCallRecord();
+    FILE *file = std::fopen("ENV:Brindmark/New", "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Time=Off\n", file);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(std::rename("ENV:Brindmark/New", "ENV:Brindmark/BrindmarkSetup.prefs"), 0);
+    file = std::fopen("ENV:Brindmark/BrindmarkSetup.prefs", "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fclose(file), 0);
+    file = std::fopen((root.path() / "host.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(std::remove("ENV:Brindmark/Missing"), -1);
+    const std::vector<std::string> expected = {
+        "fopen ENV:Brindmark/New w",
+        "fsync ENV:Brindmark/New",
+        "fclose ENV:Brindmark/New",
+        "rename ENV:Brindmark/New ENV:Brindmark/BrindmarkSetup.prefs",
+        "fsync ENV:Brindmark",
+        "fopen ENV:Brindmark/BrindmarkSetup.prefs r",
+        "remove ENV:Brindmark/Missing failed",
+    };
+    EXPECT_EQ(host::FileCalls(), expected);
+    EXPECT_EQ(TempRoot::Read(root.livePrefs()), "Time=Off\n");
+}
+
+// A disk that fails the flush (AMIGA_HOST_FAIL=Fsync) fails the close, also for a stream that an
+// injected failure puts over the file.
+TEST_F(ClibTest, AFailedSyncFailsTheClose) {
+    for (const char *failures : {"Fsync", "Fsync,DiskFull"}) {
+        SCOPED_TRACE(failures);
+        setenv("AMIGA_HOST_FAIL", failures, 1);
+        host::StartFileCallRecord();
+        FILE *file = std::fopen("ENV:Brindmark/New", "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("x\n", file);
+        errno = 0;
+        EXPECT_EQ(std::fclose(file), EOF);
+        EXPECT_EQ(errno, EIO);
+        const std::vector<std::string> expected = {"fopen ENV:Brindmark/New w",
+                                                   "fsync ENV:Brindmark/New failed",
+                                                   "fclose ENV:Brindmark/New failed"};
+        EXPECT_EQ(host::FileCalls(), expected);
+    }
 }
 
 // Runs steps in a child with AMIGA_HOST_FAIL set; its wait status.

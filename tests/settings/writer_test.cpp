@@ -1,5 +1,6 @@
 // WriteSettings into a temporary host root: the exact file, the two destinations, and saves that
 // fail without losing the file that was there.
+#include "host/clib.h"
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/default_settings.h"
@@ -233,20 +234,53 @@ TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
               std::vector<std::string>{"BrindmarkSetup.prefs"});
 }
 
-TEST_F(WriterTest, AFullVolumeKeepsTheOldFileAndSaysWhichFailed) {
-    const std::string old = "Time=On\nMemory=RGB\n";
-    TempRoot::Write(root.persistentPrefs(), old);
-    setenv("AMIGA_HOST_FAIL", "DiskFull", 1);
-    testing::internal::CaptureStdout();
-    int32_t result = WriteSettings(PersistentSettings);
-    std::string out = testing::internal::GetCapturedStdout();
+// Once WriteSettings returns, the new file is on the disk: the temporary is synced before it is
+// closed and renamed, and the drawer after the rename, so a power cut leaves no empty file.
+TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
+    TempRoot::Write(root.livePrefs(), "Time=On\n");
+    host::StartFileCallRecord();
+    ASSERT_EQ(WriteSettings(LiveSettings), 1);
+    std::vector<std::string> calls = host::FileCalls();
+    ASSERT_FALSE(calls.empty());
+    const std::string opened = calls[0];
+    ASSERT_EQ(opened.rfind("fopen ENV:Brindmark/BrindmarkSetup.prefs.", 0), 0u) << opened;
+    ASSERT_EQ(opened.substr(opened.size() - 3), " wx") << opened;
+    const std::string temporary = opened.substr(6, opened.size() - 9);
+    const std::vector<std::string> expected = {
+        opened,
+        "fsync " + temporary,
+        "fclose " + temporary,
+        "rename " + temporary + " ENV:Brindmark/BrindmarkSetup.prefs",
+        "fsync ENV:Brindmark",
+        "remove ENV:Brindmark/BrindmarkSetup.prefs.bak failed",
+    };
+    EXPECT_EQ(calls, expected);
+}
 
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: No space left on "
-                   "device\n");
-    EXPECT_EQ(TempRoot::Read(root.persistentPrefs()), old);
-    EXPECT_EQ(Entries(root.persistentPrefs().parent_path()),
-              std::vector<std::string>{"BrindmarkSetup.prefs"});
+// A full volume, and a disk that fails to flush the new file, keep the old file whole.
+TEST_F(WriterTest, AFullVolumeKeepsTheOldFileAndSaysWhichFailed) {
+    struct Row {
+        const char *failure;
+        int error;
+    } const rows[] = {{"DiskFull", ENOSPC}, {"Fsync", EIO}};
+    const std::string old = "Time=On\nMemory=RGB\n";
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.failure);
+        TempRoot::Write(root.persistentPrefs(), old);
+        setenv("AMIGA_HOST_FAIL", row.failure, 1);
+        testing::internal::CaptureStdout();
+        int32_t result = WriteSettings(PersistentSettings);
+        int error = errno;
+        std::string out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(out, "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: " +
+                           std::string(std::strerror(row.error)) + "\n");
+        EXPECT_EQ(TempRoot::Read(root.persistentPrefs()), old);
+        EXPECT_EQ(Entries(root.persistentPrefs().parent_path()),
+                  std::vector<std::string>{"BrindmarkSetup.prefs"});
+    }
 }
 
 TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
