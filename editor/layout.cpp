@@ -6,6 +6,8 @@
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
 
+#include <intuition/gadgetclass.h>
+
 enum GadgetKind { CycleKind, DelayKind, IntegerKind, ButtonKind, StringKind };
 
 /* An edge or a width is an offset from one of three places of the inner width W. */

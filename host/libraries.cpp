@@ -2,10 +2,10 @@
 // requires without calling anything of them. exec's OpenLibrary looks names up here.
 #include "host/libraries.h"
 
+#include <interfaces/Picasso96API.h>
 #include <interfaces/commodities.h>
 #include <interfaces/datatypes.h>
 #include <interfaces/icon.h>
-#include <interfaces/picasso96api.h>
 
 namespace host {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <utility/tagitem.h>
 
+#include <cstdint>
+
 namespace host {
 
 // The next real tag of a list, following TAG_IGNORE, TAG_SKIP and TAG_MORE as the platform does;

@@ -7,6 +7,8 @@
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
+#include <intuition/gadgetclass.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,69 +109,73 @@ void AddLabelNode(struct List *list, const char *text) {
     HoldResource(NULL, node);
 }
 
-/* The steps every list builder shares after its description is filled. */
-static void AddToList(int32_t list, ULONG kind, NewGadgetSpec *description,
-                      const struct TagItem *tags) {
-    StartGadgetList(list);
-    GadgetListTable.last[list] =
-        IGadTools->CreateGadgetA(kind, GadgetListTable.last[list], description, tags);
-}
-
 void AddButtonGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                      int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
-    AddToList(list, BUTTON_KIND, &description, MakeTags(TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] =
+        IGadTools->CreateGadget(BUTTON_KIND, GadgetListTable.last[list], &description, TAG_DONE);
 }
 
 void AddCycleGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                     int32_t height, const char *label, const char *const *labels, int32_t active) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = NG_HIGHLABEL;
-    AddToList(list, CYCLE_KIND, &description,
-              MakeTags(GTCY_Labels, labels, GTCY_Active, active, TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] =
+        IGadTools->CreateGadget(CYCLE_KIND, GadgetListTable.last[list], &description, GTCY_Labels,
+                                labels, GTCY_Active, active, TAG_DONE);
 }
 
 void AddIntegerGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                       int32_t height, const char *label, int32_t number) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
-    AddToList(list, INTEGER_KIND, &description,
-              MakeTags(GTIN_Number, number, GTIN_MaxChars, 10, TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] =
+        IGadTools->CreateGadget(INTEGER_KIND, GadgetListTable.last[list], &description, GTIN_Number,
+                                number, GTIN_MaxChars, 10, TAG_DONE);
 }
 
 void AddStringGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                      int32_t height, const char *label, int32_t maxChars, const char *text) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
-    AddToList(list, STRING_KIND, &description,
-              MakeTags(GTST_MaxChars, maxChars, GTST_String, text, TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] =
+        IGadTools->CreateGadget(STRING_KIND, GadgetListTable.last[list], &description,
+                                GTST_MaxChars, maxChars, GTST_String, text, TAG_DONE);
 }
 
 void AddTextGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                    int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = PLACETEXT_IN | NG_HIGHLABEL;
-    AddToList(list, TEXT_KIND, &description, MakeTags(TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] =
+        IGadTools->CreateGadget(TEXT_KIND, GadgetListTable.last[list], &description, TAG_DONE);
 }
 
 void AddCheckboxGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
                        int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
-    AddToList(list, CHECKBOX_KIND, &description, MakeTags(GTCB_Scaled, TRUE, TAG_DONE).get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] = IGadTools->CreateGadget(CHECKBOX_KIND, GadgetListTable.last[list],
+                                                         &description, GTCB_Scaled, TRUE, TAG_DONE);
 }
 
 void AddScrollerGadget(int32_t list, int32_t id, int32_t left, int32_t top, int32_t width,
@@ -177,12 +183,13 @@ void AddScrollerGadget(int32_t list, int32_t id, int32_t left, int32_t top, int3
                        int32_t total, int32_t first) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
-    AddToList(list, SCROLLER_KIND, &description,
-              MakeTags(GTSC_Top, first, GTSC_Total, total, GTSC_Visible, visible, GTSC_Arrows, 13,
-                       GA_Immediate, TRUE, GA_RelVerify, TRUE, PGA_Freedom, freedom, TAG_DONE)
-                  .get());
+    StartGadgetList(list);
+    GadgetListTable.last[list] = IGadTools->CreateGadget(
+        SCROLLER_KIND, GadgetListTable.last[list], &description, GTSC_Top, first, GTSC_Total, total,
+        GTSC_Visible, visible, GTSC_Arrows, 13, GA_Immediate, TRUE, GA_RelVerify, TRUE, PGA_Freedom,
+        freedom, TAG_DONE);
 }
 
 void AddFixedButton(int32_t list, int32_t left, int32_t top, int32_t id) {
@@ -205,7 +212,7 @@ struct Gadget *MakeNumberGadget(int32_t id, struct Gadget *previous, int32_t lef
                                 int32_t width, int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
     return IGadTools->CreateGadget(NUMBER_KIND, previous, &description, GTNM_Number, 314159,
                                    TAG_DONE);
@@ -224,7 +231,7 @@ struct Gadget *MakeStringGadget(int32_t id, struct Gadget *previous, int32_t lef
                                 int32_t width, int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = 0;
     return IGadTools->CreateGadget(STRING_KIND, previous, &description, GTST_MaxChars, 50,
                                    TAG_DONE);
@@ -235,7 +242,7 @@ struct Gadget *MakeListviewGadget(int32_t id, struct Gadget *previous, int32_t l
                                   struct List *labels) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = PLACETEXT_LEFT | NG_HIGHLABEL;
     return IGadTools->CreateGadget(LISTVIEW_KIND, previous, &description, GTLV_Labels, labels,
                                    GTLV_Top, 1, LAYOUTA_Spacing, 1, GTLV_Selected, 3,
@@ -246,7 +253,7 @@ struct Gadget *MakePaletteGadget(int32_t id, struct Gadget *previous, int32_t le
                                  int32_t width, int32_t height, const char *label) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
-    description.ng_GadgetText = label;
+    description.ng_GadgetText = (STRPTR)label;
     description.ng_Flags = NG_HIGHLABEL;
     return IGadTools->CreateGadget(PALETTE_KIND, previous, &description, GTPA_Depth, 0, GTPA_Color,
                                    1, GTPA_ColorOffset, 0, GTPA_IndicatorHeight, 15, TAG_DONE);

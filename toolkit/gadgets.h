@@ -5,6 +5,8 @@
 #include <exec/lists.h>
 #include <libraries/gadtools.h>
 
+#include <cstdint>
+
 #define GADGET_LISTS 1000
 
 struct GadgetLists {

@@ -2,6 +2,7 @@
 #ifndef TOOLKIT_LIBRARY_SET_H
 #define TOOLKIT_LIBRARY_SET_H
 
+#include <proto/Picasso96API.h>
 #include <proto/asl.h>
 #include <proto/commodities.h>
 #include <proto/datatypes.h>
@@ -11,7 +12,8 @@
 #include <proto/graphics.h>
 #include <proto/icon.h>
 #include <proto/intuition.h>
-#include <proto/picasso96api.h>
+
+#include <cstdint>
 
 extern struct Library *IntuitionBase;
 extern struct Library *P96Base;

@@ -4,6 +4,8 @@
 
 #include <intuition/intuition.h>
 
+#include <cstdint>
+
 struct WindowSlots {
     struct Window *windows[2];
     int32_t current;

@@ -297,7 +297,7 @@ bool RequesterWindow::MakeGadgets() {
         ng.ng_TopEdge = static_cast<WORD>(box.top);
         ng.ng_Width = static_cast<WORD>(box.width);
         ng.ng_Height = static_cast<WORD>(box.height);
-        ng.ng_GadgetText = gadget.label;
+        ng.ng_GadgetText = const_cast<STRPTR>(gadget.label);
         ng.ng_GadgetID = gadget.id;
         ng.ng_Flags = gadget.place;
         ng.ng_VisualInfo = visualInfo_;

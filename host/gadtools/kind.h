@@ -5,6 +5,7 @@
 #include "host/gadget_class.h"
 #include "host/tags.h"
 
+#include <intuition/gadgetclass.h>
 #include <libraries/gadtools.h>
 
 #include <memory>

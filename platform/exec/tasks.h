@@ -11,7 +11,4 @@ struct Task {
     ULONG tc_SigRecvd; /* signals received and not yet taken */
 };
 
-#define SIGBREAKB_CTRL_C 12
-#define SIGBREAKF_CTRL_C (1UL << SIGBREAKB_CTRL_C)
-
 #endif

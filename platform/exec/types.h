@@ -2,16 +2,14 @@
 #ifndef EXEC_TYPES_H
 #define EXEC_TYPES_H
 
-#include <cstddef>
-#include <cstdint>
-
-typedef uint32_t ULONG;
-typedef int32_t LONG;
-typedef uint16_t UWORD;
-typedef int16_t WORD;
-typedef uint8_t UBYTE;
-typedef int8_t BYTE;
-typedef int16_t BOOL;
+/* LONG and ULONG are 32 bits on the platform and on the host alike. */
+typedef unsigned int ULONG;
+typedef int LONG;
+typedef unsigned short UWORD;
+typedef short WORD;
+typedef unsigned char UBYTE;
+typedef signed char BYTE;
+typedef short BOOL;
 typedef void *APTR;
 typedef const void *CONST_APTR;
 typedef char TEXT;
@@ -23,6 +21,10 @@ typedef const char *CONST_STRPTR;
 #endif
 #ifndef FALSE
 #define FALSE 0
+#endif
+
+#ifndef NULL
+#define NULL 0L
 #endif
 
 #endif

@@ -2,6 +2,7 @@
 #ifndef INTUITION_INTUITION_H
 #define INTUITION_INTUITION_H
 
+#include <devices/inputevent.h>
 #include <exec/ports.h>
 #include <graphics/rastport.h>
 #include <utility/tagitem.h>
@@ -114,12 +115,6 @@ struct Window {
 /* Codes of IDCMP_MOUSEBUTTONS */
 #define SELECTDOWN 0x68
 #define SELECTUP 0xE8
-#define IECODE_UP_PREFIX 0x80
-
-/* Qualifier bits */
-#define IEQUALIFIER_LSHIFT 0x0001
-#define IEQUALIFIER_RSHIFT 0x0002
-#define IEQUALIFIER_RCOMMAND 0x0080
 
 struct IntuiMessage {
     struct Message ExecMessage;
@@ -145,23 +140,5 @@ struct IntuiMessage {
 #define WA_Flags (WA_Dummy + 8)
 #define WA_Title (WA_Dummy + 11)
 #define WA_PubScreen (WA_Dummy + 22)
-
-/* Gadget attributes */
-#define GA_Dummy (TAG_USER + 0x30000)
-#define GA_Disabled (GA_Dummy + 14)
-#define GA_Immediate (GA_Dummy + 21)
-#define GA_RelVerify (GA_Dummy + 22)
-
-#define PGA_Dummy (TAG_USER + 0x31000)
-#define PGA_Freedom (PGA_Dummy + 1)
-
-#define LAYOUTA_Dummy (TAG_USER + 0x38000)
-#define LAYOUTA_Spacing (LAYOUTA_Dummy + 2)
-#define LAYOUTA_Orientation (LAYOUTA_Dummy + 3)
-
-/* Values of PGA_Freedom for GadTools scrollers and sliders */
-#define LORIENT_NONE 0
-#define LORIENT_HORIZ 1
-#define LORIENT_VERT 2
 
 #endif

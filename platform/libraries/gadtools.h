@@ -26,7 +26,7 @@ struct NewGadget {
     WORD ng_TopEdge;
     WORD ng_Width;
     WORD ng_Height;
-    CONST_STRPTR ng_GadgetText; /* the label */
+    STRPTR ng_GadgetText; /* the label */
     struct TextAttr *ng_TextAttr;
     UWORD ng_GadgetID;
     ULONG ng_Flags; /* label placement and NG_HIGHLABEL */

@@ -4,14 +4,13 @@
 
 #include <exec/types.h>
 
-#include <cstdint>
-#include <type_traits>
-
 typedef ULONG Tag;
 
 struct TagItem {
     Tag ti_Tag;
-    uintptr_t ti_Data; /* a number or a pointer; wide enough for either */
+    /* A number or an address. 32 bits on the platform; on the host as wide as an address
+       (host only). */
+    unsigned long ti_Data;
 };
 
 #define TAG_DONE 0UL
@@ -21,39 +20,53 @@ struct TagItem {
 #define TAG_SKIP 3UL
 #define TAG_USER 0x80000000UL
 
-/* The variadic forms of the interfaces (OpenWindowTags, CreateGadget, ...) take their tags as
-   arguments: tag, data, tag, data, ..., TAG_DONE. TagArray turns such an argument pack into a
-   TagItem array and rejects, at compile time, a pack of the wrong shape or a value that is
-   neither a number nor a pointer. */
+/* Host only. The platform's variadic members of the interfaces (OpenWindowTags, CreateGadget,
+   ...) are C functions that read their tags from the argument list: tag, data, tag, data, ...,
+   TAG_DONE. The host's are templates that turn such an argument pack into a TagItem array with
+   MakeTags; a pack of the wrong shape, or a value that is neither a number nor an address, does
+   not compile. The program itself calls the variadic members, never MakeTags. */
+inline unsigned long TagValue(int value) {
+    return (unsigned long)value;
+}
+inline unsigned long TagValue(unsigned int value) {
+    return value;
+}
+inline unsigned long TagValue(long value) {
+    return (unsigned long)value;
+}
+inline unsigned long TagValue(unsigned long value) {
+    return value;
+}
+inline unsigned long TagValue(long long value) {
+    return (unsigned long)value;
+}
+inline unsigned long TagValue(unsigned long long value) {
+    return (unsigned long)value;
+}
+inline unsigned long TagValue(decltype(nullptr)) {
+    return 0;
+}
 template <typename T>
-constexpr uintptr_t TagValue(T value) {
-    if constexpr (std::is_null_pointer_v<T>) {
-        return 0;
-    } else if constexpr (std::is_pointer_v<T>) {
-        return reinterpret_cast<uintptr_t>(value);
-    } else {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>,
-                      "a tag's data is a number or a pointer");
-        return static_cast<uintptr_t>(value);
-    }
+inline unsigned long TagValue(T *value) {
+    return (unsigned long)value;
 }
 
-template <size_t Count>
+template <unsigned long Count>
 struct TagArray {
     static_assert(Count % 2 == 1, "tags come in (tag, data) pairs followed by TAG_DONE");
-    TagItem items[(Count + 1) / 2];
+    struct TagItem items[(Count + 1) / 2];
 
     template <typename... Args>
     explicit TagArray(Args... args) : items{} {
-        const uintptr_t values[] = {TagValue(args)...};
-        for (size_t i = 0; i + 1 < Count; i += 2) {
-            items[i / 2].ti_Tag = static_cast<Tag>(values[i]);
+        const unsigned long values[] = {TagValue(args)...};
+        for (unsigned long i = 0; i + 1 < Count; i += 2) {
+            items[i / 2].ti_Tag = (Tag)values[i];
             items[i / 2].ti_Data = values[i + 1];
         }
         items[Count / 2].ti_Tag = TAG_DONE;
         items[Count / 2].ti_Data = 0;
     }
-    const TagItem *get() const { return items; }
+    const struct TagItem *get() const { return items; }
 };
 
 template <typename... Args>

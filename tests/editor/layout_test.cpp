@@ -7,6 +7,8 @@
 #include "tests/editor/gadgets_fixture.h"
 #include "toolkit/gadgets.h"
 
+#include <intuition/gadgetclass.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>

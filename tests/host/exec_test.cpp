@@ -1,6 +1,7 @@
 // Tests of the host's exec: the library registry, lists, signals, ports, Wait and Forbid.
 #include "host/exec.h"
 
+#include <dos/dos.h>
 #include <proto/exec.h>
 
 #include <gtest/gtest.h>

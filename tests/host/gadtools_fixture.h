@@ -7,6 +7,7 @@
 #include "host/libraries.h"
 
 #include <interfaces/gadtools.h>
+#include <intuition/gadgetclass.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
         ng.ng_TopEdge = 10;
         ng.ng_Width = static_cast<WORD>(width);
         ng.ng_Height = static_cast<WORD>(height);
-        ng.ng_GadgetText = label;
+        ng.ng_GadgetText = const_cast<STRPTR>(label);
         ng.ng_GadgetID = 7;
         ng.ng_VisualInfo = visualInfo_;
         struct Gadget *gadget = GT()->CreateGadget(kind, last_, &ng, tags...);

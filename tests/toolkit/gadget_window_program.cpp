@@ -8,6 +8,8 @@
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
+#include <intuition/gadgetclass.h>
+
 #include <cstdio>
 
 static const int32_t DemoList = 1;

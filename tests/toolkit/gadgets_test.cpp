@@ -7,6 +7,8 @@
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
+#include <intuition/gadgetclass.h>
+
 #include <gtest/gtest.h>
 
 #include <deque>

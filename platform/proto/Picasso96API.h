@@ -1,7 +1,7 @@
 #ifndef PROTO_PICASSO96API_H
 #define PROTO_PICASSO96API_H
 
-#include <interfaces/picasso96api.h>
+#include <interfaces/Picasso96API.h>
 
 /* Defined by the program, which obtains the interface when it opens the library. */
 extern struct P96IFace *IP96;
