@@ -326,7 +326,7 @@ void Deliver(struct MsgPort *port, struct Message *message, UBYTE type) {
     AddTail(&port->mp_MsgList, &message->mn_Node);
     switch (port->mp_Flags & 3) {
     case PA_SIGNAL:
-        Signal(port->mp_SigTask, 1UL << port->mp_SigBit);
+        Signal(static_cast<struct Task *>(port->mp_SigTask), 1UL << port->mp_SigBit);
         break;
     case PA_IGNORE:
         break;

@@ -152,11 +152,11 @@ const Canvas *CanvasOf(const RastPort *rp) {
 }
 
 void SetAPen(RastPort *rp, UBYTE pen) {
-    rp->FgPen = pen;
+    rp->FgPen = static_cast<BYTE>(pen); // the platform keeps the pens as BYTE
 }
 
 void SetBPen(RastPort *rp, UBYTE pen) {
-    rp->BgPen = pen;
+    rp->BgPen = static_cast<BYTE>(pen);
 }
 
 void Move(RastPort *rp, WORD x, WORD y) {
@@ -166,7 +166,7 @@ void Move(RastPort *rp, WORD x, WORD y) {
 
 void Draw(RastPort *rp, WORD x, WORD y) {
     if (const Canvas *canvas = CanvasOf(rp)) {
-        DrawLine(*canvas, rp->cp_x, rp->cp_y, x, y, rp->FgPen);
+        DrawLine(*canvas, rp->cp_x, rp->cp_y, x, y, static_cast<UBYTE>(rp->FgPen));
     }
     rp->cp_x = x;
     rp->cp_y = y;
@@ -174,7 +174,7 @@ void Draw(RastPort *rp, WORD x, WORD y) {
 
 void RectFill(RastPort *rp, WORD xMin, WORD yMin, WORD xMax, WORD yMax) {
     if (const Canvas *canvas = CanvasOf(rp)) {
-        FillRect(*canvas, xMin, yMin, xMax, yMax, rp->FgPen);
+        FillRect(*canvas, xMin, yMin, xMax, yMax, static_cast<UBYTE>(rp->FgPen));
     }
 }
 

@@ -1,7 +1,7 @@
 // The libraries this host provides, one row each, looked up by exec's OpenLibrary.
 #pragma once
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 
 namespace host {
 

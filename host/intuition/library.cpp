@@ -129,7 +129,7 @@ Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     window.Flags = request.flags;
     if (request.title != nullptr) {
         host->title = request.title;
-        window.Title = host->title.c_str();
+        window.Title = host->title.data();
     }
     window.WScreen = &state.screen;
     FitFrame(window);

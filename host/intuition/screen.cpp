@@ -74,7 +74,7 @@ std::unique_ptr<ScreenState> MakeScreen() {
     Screen &screen = state->screen;
     screen.Width = static_cast<WORD>(width);
     screen.Height = static_cast<WORD>(height);
-    screen.Title = ScreenTitle;
+    screen.Title = const_cast<STRPTR>(ScreenTitle);
     screen.BarHeight = ScreenBarHeight;
     screen.RastPort.Layer = &state->layer;
     screen.RastPort.FgPen = TextPen;

@@ -1,4 +1,4 @@
-/* Libraries and their interfaces. */
+/* Libraries. */
 #ifndef EXEC_LIBRARIES_H
 #define EXEC_LIBRARIES_H
 
@@ -15,18 +15,6 @@ struct Library {
     APTR lib_IdString;
     ULONG lib_Sum;
     UWORD lib_OpenCnt;
-};
-
-/* The part every interface begins with. */
-struct InterfaceData {
-    struct Library *LibBase;
-    CONST_STRPTR Name; /* "main" for a library's main interface */
-    ULONG Version;
-    ULONG RefCount;
-};
-
-struct Interface {
-    struct InterfaceData Data;
 };
 
 #endif

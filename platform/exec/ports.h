@@ -4,13 +4,11 @@
 
 #include <exec/lists.h>
 
-struct Task;
-
 struct MsgPort {
     struct Node mp_Node;
     UBYTE mp_Flags;
     UBYTE mp_SigBit; /* signal bit number raised when a message arrives */
-    struct Task *mp_SigTask;
+    APTR mp_SigTask; /* the task to signal */
     struct List mp_MsgList;
 };
 

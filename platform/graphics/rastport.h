@@ -10,9 +10,9 @@ struct BitMap; /* the pixels behind it */
 struct RastPort {
     struct Layer *Layer;
     struct BitMap *BitMap;
-    UBYTE FgPen; /* pen of lines and fills */
-    UBYTE BgPen;
-    UBYTE DrawMode;
+    BYTE FgPen; /* pen of lines and fills */
+    BYTE BgPen;
+    BYTE DrawMode;
     WORD cp_x; /* the drawing position */
     WORD cp_y;
 };

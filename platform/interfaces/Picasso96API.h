@@ -2,7 +2,7 @@
 #ifndef INTERFACES_PICASSO96API_H
 #define INTERFACES_PICASSO96API_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 
 struct P96IFace {
     struct InterfaceData Data;

@@ -2,7 +2,7 @@
 #ifndef INTERFACES_ASL_H
 #define INTERFACES_ASL_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 #include <libraries/asl.h>
 
 struct AslIFace {
@@ -13,6 +13,7 @@ struct AslIFace {
     BOOL (*AslRequest)(APTR requester, const struct TagItem *tags);
     void (*FreeAslRequest)(APTR requester);
 
+    /* The variadic members, as templates over MakeTags (host only). */
     template <typename... Args>
     APTR AllocAslRequestTags(ULONG requesterType, Args... tags) {
         return AllocAslRequest(requesterType, MakeTags(tags...).get());

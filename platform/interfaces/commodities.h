@@ -2,7 +2,7 @@
 #ifndef INTERFACES_COMMODITIES_H
 #define INTERFACES_COMMODITIES_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 
 struct CommoditiesIFace {
     struct InterfaceData Data;

@@ -2,7 +2,7 @@
 #ifndef INTERFACES_DATATYPES_H
 #define INTERFACES_DATATYPES_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 
 struct DataTypesIFace {
     struct InterfaceData Data;

@@ -2,7 +2,7 @@
 #ifndef INTERFACES_EXEC_H
 #define INTERFACES_EXEC_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 #include <exec/lists.h>
 #include <exec/ports.h>
 #include <exec/tasks.h>

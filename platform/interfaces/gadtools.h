@@ -2,7 +2,7 @@
 #ifndef INTERFACES_GADTOOLS_H
 #define INTERFACES_GADTOOLS_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 #include <libraries/gadtools.h>
 
 struct GadToolsIFace {
@@ -33,6 +33,7 @@ struct GadToolsIFace {
     void (*GT_EndRefresh)(struct Window *window, BOOL complete);
     void (*GT_RefreshWindow)(struct Window *window, struct Requester *requester);
 
+    /* The variadic members, as templates over MakeTags (host only). */
     template <typename... Args>
     struct Gadget *CreateGadget(ULONG kind, struct Gadget *previous,
                                 const struct NewGadget *newGadget, Args... tags) {

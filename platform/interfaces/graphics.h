@@ -2,7 +2,7 @@
 #ifndef INTERFACES_GRAPHICS_H
 #define INTERFACES_GRAPHICS_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 #include <graphics/rastport.h>
 
 struct GraphicsIFace {

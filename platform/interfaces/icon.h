@@ -2,7 +2,7 @@
 #ifndef INTERFACES_ICON_H
 #define INTERFACES_ICON_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 
 struct IconIFace {
     struct InterfaceData Data;

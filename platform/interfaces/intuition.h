@@ -2,7 +2,7 @@
 #ifndef INTERFACES_INTUITION_H
 #define INTERFACES_INTUITION_H
 
-#include <exec/libraries.h>
+#include <exec/interfaces.h>
 #include <intuition/intuition.h>
 
 struct IntuitionIFace {
@@ -22,6 +22,7 @@ struct IntuitionIFace {
                          struct Requester *requester, WORD numGad);
     /* clang-format on */
 
+    /* The variadic members, as templates over MakeTags (host only). */
     template <typename... Args>
     struct Window *OpenWindowTags(const struct NewWindow *newWindow, Args... tags) {
         return OpenWindowTagList(newWindow, MakeTags(tags...).get());

@@ -48,7 +48,7 @@ struct Screen {
     WORD MouseY;
     WORD MouseX;
     UWORD Flags;
-    CONST_STRPTR Title;
+    STRPTR Title;
     BYTE BarHeight;
     struct RastPort RastPort;
 };
@@ -62,7 +62,7 @@ struct Window {
     WORD MouseY;
     WORD MouseX;
     ULONG Flags;
-    CONST_STRPTR Title;
+    STRPTR Title;
     struct Screen *WScreen;
     struct RastPort *RPort; /* the inner area of a GIMMEZEROZERO window */
     BYTE BorderLeft;
@@ -77,7 +77,7 @@ struct Window {
     WORD GZZMouseY;
     WORD GZZWidth; /* size of the inner area */
     WORD GZZHeight;
-    APTR UserData;
+    BYTE *UserData;
     struct Layer *WLayer;
 };
 

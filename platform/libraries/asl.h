@@ -15,10 +15,10 @@ struct FileRequester {
     WORD fr_Height;
 };
 
-#define ASL_TB (TAG_USER + 0x80000)
-#define ASLFR_TitleText (ASL_TB + 1)
-#define ASLFR_InitialFile (ASL_TB + 8)
-#define ASLFR_InitialDrawer (ASL_TB + 9)
-#define ASLFR_DrawersOnly (ASL_TB + 47)
+#define ASL_Dummy (TAG_USER + 0x80000)
+#define ASLFR_TitleText (ASL_Dummy + 1)
+#define ASLFR_InitialFile (ASL_Dummy + 8)
+#define ASLFR_InitialDrawer (ASL_Dummy + 9)
+#define ASLFR_DrawersOnly (ASL_Dummy + 47)
 
 #endif

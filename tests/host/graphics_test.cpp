@@ -141,8 +141,8 @@ TEST(RastPort, CallsCutCoordinatesToSixteenBitsAndPensToEight) {
     const int pen = 257; // reaches the platform as pen 1
     graphics->SetAPen(&rp, static_cast<UBYTE>(pen));
     graphics->SetBPen(&rp, static_cast<UBYTE>(0x1FF));
-    EXPECT_EQ(rp.FgPen, 1);
-    EXPECT_EQ(rp.BgPen, 0xFF);
+    EXPECT_EQ(static_cast<UBYTE>(rp.FgPen), 1);
+    EXPECT_EQ(static_cast<UBYTE>(rp.BgPen), 0xFF);
     const int far = 65536 + 3; // low 16 bits: 3
     graphics->RectFill(&rp, static_cast<WORD>(far), 2, static_cast<WORD>(far), 2);
     EXPECT_EQ(board.At(2 + 3, 1 + 2), 1);

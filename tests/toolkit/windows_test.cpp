@@ -169,7 +169,7 @@ struct FakeWindow {
     std::vector<IntuiMessage> messages = std::vector<IntuiMessage>(4);
 
     FakeWindow(const char *name, UBYTE sigBit) {
-        window.Title = name;
+        window.Title = const_cast<STRPTR>(name);
         window.UserPort = &port;
         port.mp_SigBit = sigBit;
         NewList(&port.mp_MsgList);
