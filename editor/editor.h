@@ -39,6 +39,11 @@ enum { LogoFieldChars = 200 };
 enum { DelayLabelSlots = 12 };
 extern char **DelayLabels;
 
+/* Started from the Workbench, the editor's messages go to a console window. The C library's
+   start-up code reads this pointer to the window's description; no header of the platform
+   declares it. */
+extern "C" char *__stdiowin;
+
 /* The whole run: start-up, the main loop and shutdown; the program's return code. */
 int RunEditor(void);
 

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+/* The console opens only when there is something to show, and waits to be closed. */
+char *__stdiowin = (char *)"CON://///AUTO/CLOSE/WAIT";
+
 char **DelayLabels = NULL;
 
 static const char LiveSettingsPath[] = "ENV:Brindmark/BrindmarkSetup.prefs";

@@ -30,6 +30,13 @@ TEST(DelayLabelsTest, HoldsOffAndTheTenStepsOfFiveEachItsOwnCopy) {
     FreeDelayLabels();
 }
 
+// The C library's start-up code reads a pointer to the description; an array in its place would
+// be read as an address made of the text's first bytes.
+TEST(WorkbenchConsoleTest, IsAPointerToTheDescriptionOfAWindowThatOpensWhenNeededAndWaits) {
+    static_assert(sizeof __stdiowin == sizeof(char *), "a pointer, as the start-up code reads it");
+    EXPECT_STREQ(__stdiowin, "CON://///AUTO/CLOSE/WAIT");
+}
+
 } // namespace
 
 // The whole program, run headless.
