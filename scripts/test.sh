@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of
-# the settings reader's fuzzer.
+# the settings reader's fuzzer; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -27,5 +27,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== the suite"
-cd "$top/build"
-ctest --output-on-failure -j "$jobs" </dev/null
+(cd "$top/build" && ctest --output-on-failure -j "$jobs" </dev/null)
+
+# Only where the platform's SDK is at hand (never in CI): the program's own code against it.
+if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
+    echo "== the program's own code against the SDK headers"
+    bash "$top/scripts/check-sdk.sh" "$BRINDMARK_SDK_INCLUDE"
+fi
