@@ -119,15 +119,17 @@ struct Library *OpenLibrary(CONST_STRPTR name, ULONG version) {
     return &state->base;
 }
 
-void CloseLibrary(struct Library *library) {
+// Its result is an address the program never uses; the host gives NULL.
+APTR CloseLibrary(struct Library *library) {
     if (library == nullptr) {
-        return;
+        return nullptr;
     }
     LibraryState *state = StateOfBase(library);
     if (state->base.lib_OpenCnt == 0) {
         HOST_PROGRAMMER_ERROR("CloseLibrary of a library that is not open");
     }
     --state->base.lib_OpenCnt;
+    return nullptr;
 }
 
 struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG version,

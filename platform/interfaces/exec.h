@@ -13,7 +13,7 @@ struct ExecIFace {
 
     /* Libraries: a base only when the library exists at this version or newer. */
     struct Library *(*OpenLibrary)(CONST_STRPTR name, ULONG version);
-    void (*CloseLibrary)(struct Library *library);
+    APTR (*CloseLibrary)(struct Library *library);
     struct Interface *(*GetInterface)(struct Library *library, CONST_STRPTR name, ULONG version,
                                       const struct TagItem *tags);
     void (*DropInterface)(struct Interface *iface);

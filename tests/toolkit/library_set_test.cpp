@@ -204,9 +204,9 @@ void RecordingDropInterface(struct Interface *iface) {
     RealExec->DropInterface(iface);
 }
 
-void RecordingCloseLibrary(struct Library *library) {
+APTR RecordingCloseLibrary(struct Library *library) {
     GivenBack.push_back("close " + std::to_string(SetIndexOf(library)));
-    RealExec->CloseLibrary(library);
+    return RealExec->CloseLibrary(library);
 }
 
 TEST_F(LibrarySetTest, CloseReleasesEveryInterfaceBeforeClosingAnyLibraryInSetOrder) {
