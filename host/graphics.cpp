@@ -75,6 +75,9 @@ void FillRect(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen)
     const long top = std::max<long>(static_cast<long>(std::min(y0, y1)) + canvas.originY, area.top);
     const long bottom = std::min<long>(static_cast<long>(std::max(y0, y1)) + canvas.originY,
                                        area.top + area.height - 1L);
+    if (left > right) {
+        return;
+    }
     for (long y = top; y <= bottom; y++) {
         uint8_t *row = canvas.pixels->pens.data() + y * canvas.pixels->width;
         std::fill(row + left, row + right + 1, pen);

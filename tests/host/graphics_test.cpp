@@ -36,6 +36,9 @@ TEST(Canvas, FillRectTakesCornersInAnyOrderAndStaysInItsClip) {
         {-100, -100, 100, 100, 108}, // the whole clip, 12 x 9
         {-100000, 5, 100000, 5, 12}, // one row across
         {20, 20, 30, 30, 0},         // outside
+        {-50, 2, -40, 4, 0},         // left of the clip, across its rows
+        {40, 2, 50, 4, 0},           // right of it
+        {2, -50, 4, -40, 0},         // above it, across its columns
     };
     for (const auto &row : rows) {
         Board board;
