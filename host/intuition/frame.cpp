@@ -14,8 +14,6 @@ constexpr int SideBorder = 4;
 constexpr int BottomBorder = 2;
 constexpr int ThinTopBorder = 2;
 constexpr int SystemGadgetWidth = 18;
-// How much of a dragged window's title bar stays on the screen at the least, across.
-constexpr int DragHold = 2 * SystemGadgetWidth;
 
 bool HasTitleBar(const Window &window) {
     return window.Title != nullptr ||
@@ -47,6 +45,14 @@ void FitFrame(Window &window) {
         static_cast<WORD>(std::max(window.Width - window.BorderLeft - window.BorderRight, 0));
     window.GZZHeight =
         static_cast<WORD>(std::max(window.Height - window.BorderTop - window.BorderBottom, 0));
+}
+
+Rect SmallestFrame(const Window &window) {
+    int gadgets = 0;
+    gadgets += (window.Flags & WFLG_CLOSEGADGET) ? SystemGadgetWidth : 0;
+    gadgets += (window.Flags & WFLG_DEPTHGADGET) ? SystemGadgetWidth : 0;
+    return {0, 0, std::max(window.BorderLeft + window.BorderRight, gadgets) + 1,
+            window.BorderTop + window.BorderBottom + 1};
 }
 
 void DrawTitleBar(HostWindow &host, bool active) {
@@ -110,9 +116,9 @@ void DrawFrame(HostWindow &host, bool active) {
 
 void DragTo(Window &window, const Screen &screen, int left, int top) {
     window.LeftEdge =
-        static_cast<WORD>(std::clamp(left, DragHold - window.Width, screen.Width - DragHold));
+        static_cast<WORD>(std::clamp(left, 0, std::max(0, screen.Width - window.Width)));
     window.TopEdge =
-        static_cast<WORD>(std::clamp(top, 0, std::max(0, screen.Height - window.BorderTop)));
+        static_cast<WORD>(std::clamp(top, 0, std::max(0, screen.Height - window.Height)));
 }
 
 } // namespace host::intuition

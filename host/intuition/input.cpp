@@ -153,7 +153,7 @@ void PointerMove(int x, int y) {
     state->pointerY = y;
     Press &press = state->press;
     if (press.target == Press::Target::Drag) {
-        // However far the pointer goes, the title bar stays on the screen to be grabbed again.
+        // However far the pointer goes, the whole window stays on the screen.
         DragTo(press.window->window, state->screen, x - press.grabX, y - press.grabY);
         return;
     }

@@ -19,8 +19,6 @@ namespace host::intuition {
 
 namespace {
 
-constexpr int LargestWindowSide = 8192;
-
 // The host's one public screen is the default one, and it goes by the name the platform gives
 // its default public screen.
 constexpr const char *DefaultPubScreenName = "Workbench";
@@ -67,6 +65,9 @@ struct WindowRequest {
     LONG top = 0;
     std::optional<LONG> width; // the screen's when not given
     std::optional<LONG> height;
+    std::optional<LONG> minWidth; // the smallest the frame allows when not given
+    std::optional<LONG> minHeight;
+    bool autoAdjust = true; // the default for a window opened from tags alone
     ULONG flags = 0;
     ULONG idcmp = 0;
     CONST_STRPTR title = nullptr;
@@ -89,6 +90,15 @@ WindowRequest ReadWindowTags(const TagItem *tags) {
         case WA_Height:
             request.height = number;
             break;
+        case WA_MinWidth:
+            request.minWidth = number;
+            break;
+        case WA_MinHeight:
+            request.minHeight = number;
+            break;
+        case WA_AutoAdjust:
+            request.autoAdjust = tag->ti_Data != 0;
+            break;
         case WA_Flags:
             request.flags = static_cast<ULONG>(tag->ti_Data);
             break;
@@ -105,6 +115,20 @@ WindowRequest ReadWindowTags(const TagItem *tags) {
     return request;
 }
 
+// One side of a window's box on the screen. With auto-adjust the window is first moved onto the
+// screen, then, if it is still too big, shrunk to the screen but not below its minimum; without,
+// the window must lie on the screen as asked. False when it cannot be made to fit.
+bool FitSide(LONG &start, LONG &length, LONG minimum, LONG screenLength, bool autoAdjust) {
+    if (!autoAdjust) {
+        return start >= 0 && length <= screenLength && start <= screenLength - length;
+    }
+    start = std::clamp<LONG>(start, 0, std::max<LONG>(0, screenLength - length));
+    if (length > screenLength) {
+        length = std::max(screenLength, minimum);
+    }
+    return length <= screenLength;
+}
+
 Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     if (newWindow != nullptr) {
         HOST_PROGRAMMER_ERROR("OpenWindowTagList with a NewWindow is not supported; pass tags");
@@ -114,24 +138,34 @@ Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     }
     ScreenState &state = *Current();
     const WindowRequest request = ReadWindowTags(tags);
-    const LONG width = request.width.value_or(state.screen.Width);
-    const LONG height = request.height.value_or(state.screen.Height);
-    if (width < 1 || height < 1 || width > LargestWindowSide || height > LargestWindowSide) {
+    LONG left = request.left;
+    LONG top = request.top;
+    LONG width = request.width.value_or(state.screen.Width);
+    LONG height = request.height.value_or(state.screen.Height);
+    if (width < 1 || height < 1) {
         return nullptr;
     }
 
     auto host = std::make_unique<HostWindow>();
     Window &window = host->window;
-    window.LeftEdge = static_cast<WORD>(request.left);
-    window.TopEdge = static_cast<WORD>(request.top);
-    window.Width = static_cast<WORD>(width);
-    window.Height = static_cast<WORD>(height);
     window.Flags = request.flags;
     if (request.title != nullptr) {
         host->title = request.title;
         window.Title = host->title.data();
     }
     window.WScreen = &state.screen;
+    FitFrame(window);
+    const Rect smallest = SmallestFrame(window);
+    if (!FitSide(left, width, request.minWidth.value_or(smallest.width), state.screen.Width,
+                 request.autoAdjust) ||
+        !FitSide(top, height, request.minHeight.value_or(smallest.height), state.screen.Height,
+                 request.autoAdjust)) {
+        return nullptr;
+    }
+    window.LeftEdge = static_cast<WORD>(left);
+    window.TopEdge = static_cast<WORD>(top);
+    window.Width = static_cast<WORD>(width);
+    window.Height = static_cast<WORD>(height);
     FitFrame(window);
 
     host->pixels = {width, height, std::vector<uint8_t>(size_t(width) * height, BackgroundPen)};

@@ -81,9 +81,13 @@ Rect DepthBox(const Window &window);
 Rect InnerBox(const Window &window);
 // Sets the borders of a new window from its flags and title, and the size of its inner area.
 void FitFrame(Window &window);
+// The smallest size of a window whose borders FitFrame set: its frame and system gadgets with an
+// inner area of one pixel.
+Rect SmallestFrame(const Window &window);
 void DrawTitleBar(HostWindow &host, bool active);
 void DrawFrame(HostWindow &host, bool active);
-// Moves a dragged window's corner to (left, top), or as near as keeps its title bar on the screen.
+// Moves a dragged window's corner to (left, top), or as near as keeps the whole window on the
+// screen.
 void DragTo(Window &window, const Screen &screen, int left, int top);
 
 // ---- The window's gadgets (gadgets.cpp)

@@ -139,6 +139,9 @@ struct IntuiMessage {
 #define WA_IDCMP (WA_Dummy + 7)
 #define WA_Flags (WA_Dummy + 8)
 #define WA_Title (WA_Dummy + 11)
+#define WA_MinWidth (WA_Dummy + 15)
+#define WA_MinHeight (WA_Dummy + 16)
 #define WA_PubScreen (WA_Dummy + 22)
+#define WA_AutoAdjust (WA_Dummy + 45) /* TRUE by default without a NewWindow */
 
 #endif

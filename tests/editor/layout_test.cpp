@@ -239,9 +239,10 @@ using editor_run::EditorWindow;
 using testing_support::TempRoot;
 
 // Every gadget stands where the layout puts it in the window's inner area, and only the two
-// delays and "Show" are disabled.
+// delays and "Show" are disabled; on a screen too small for the window, in the inner area of the
+// window as the platform shrank it.
 TEST(EditorWindowTest, TheDumpsGadgetBoxesFollowTheLayout) {
-    for (const char *screen : {"640x480", "1024x768"}) {
+    for (const char *screen : {"640x480", "1024x768", "640x256", "200x150"}) {
         SCOPED_TRACE(screen);
         TempRoot root;
         EditorWindow window = editor_run::Probe(root, {{"AMIGA_HOST_SCREEN", screen}});

@@ -95,17 +95,17 @@ TEST(EditorStartTest, NoScreenOrNoWindowEndsWithZeroAndNoOutput) {
     }
 }
 
-// The window is centred by the screen's halves, 162 and 100 to the left and above, also when
-// that puts it partly off the screen.
+// The window is asked for at the screen's halves, 162 and 100 to the left and above; where that
+// leaves it partly off a small screen, the platform moves it onto the screen and then shrinks it
+// to fit, and every gadget is still there, laid out in the smaller inner area.
 TEST(EditorStartTest, TheWindowOpensAtTheScreensHalvesLessTheOffsets) {
     struct Row {
         const char *screen;
-        int left, top;
+        int left, top, width, height;
     } const rows[] = {
-        {"640x480", 158, 140},
-        {"641x480", 158, 140},
-        {"1024x768", 350, 284},
-        {"200x150", -62, -25},
+        {"640x480", 158, 140, 320, 320},  {"641x480", 158, 140, 320, 320},
+        {"1024x768", 350, 284, 320, 320}, {"640x256", 158, 0, 320, 256},
+        {"200x150", 0, 0, 200, 150},      {"100x100", 0, 0, 100, 100},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.screen);
@@ -114,8 +114,8 @@ TEST(EditorStartTest, TheWindowOpensAtTheScreensHalvesLessTheOffsets) {
             editor_run::Probe(root, {{"AMIGA_HOST_SCREEN", row.screen}});
         EXPECT_EQ(window.frame.left, row.left);
         EXPECT_EQ(window.frame.top, row.top);
-        EXPECT_EQ(window.frame.width, 320);
-        EXPECT_EQ(window.frame.height, 320);
+        EXPECT_EQ(window.frame.width, row.width);
+        EXPECT_EQ(window.frame.height, row.height);
         EXPECT_EQ(window.gadgets.size(), 16u);
     }
 }

@@ -152,10 +152,10 @@ TEST_F(IntuitionTest, WindowsHaveTheFrameTheirFlagsAskFor) {
         {"borderless", WFLG_BORDERLESS | Frame, nullptr, 0, 0, 0, 0},
     };
     for (const auto &row : rows) {
-        Window *window = Open(-50, 470, 320, 200, row.flags, IDCMP_CLOSEWINDOW, row.title);
+        Window *window = Open(50, 70, 320, 200, row.flags, IDCMP_CLOSEWINDOW, row.title);
         ASSERT_NE(window, nullptr) << row.name;
-        EXPECT_EQ(window->LeftEdge, -50) << row.name; // partly off-screen, where asked
-        EXPECT_EQ(window->TopEdge, 470) << row.name;
+        EXPECT_EQ(window->LeftEdge, 50) << row.name;
+        EXPECT_EQ(window->TopEdge, 70) << row.name;
         EXPECT_EQ(window->Width, 320) << row.name;
         EXPECT_EQ(window->Height, 200) << row.name;
         EXPECT_EQ(window->BorderLeft, row.left) << row.name;
@@ -181,6 +181,66 @@ TEST_F(IntuitionTest, WindowWithoutClassesHasNoPortAndSizeFailuresGiveNull) {
 
     setenv("AMIGA_HOST_FAIL", "OpenWindow", 1);
     EXPECT_EQ(Open(0, 0, 100, 50, 0, IDCMP_CLOSEWINDOW), nullptr);
+}
+
+// A window opened from tags alone is fitted onto the 640 x 480 screen: moved first, then shrunk,
+// but not below its minimum size. Without auto-adjust a window must lie on the screen as asked.
+TEST_F(IntuitionTest, AWindowThatDoesNotFitIsMovedOntoTheScreenThenShrunk) {
+    constexpr LONG Unset = -1;
+    const struct {
+        const char *name;
+        LONG left, top, width, height;
+        LONG minWidth, minHeight; // Unset: no tag
+        LONG autoAdjust;          // Unset: no tag
+        bool opens;
+        int wantLeft, wantTop, wantWidth, wantHeight;
+    } rows[] = {
+        {"fits", 10, 20, 200, 100, Unset, Unset, Unset, true, 10, 20, 200, 100},
+        {"off left and top", -50, -30, 200, 100, Unset, Unset, Unset, true, 0, 0, 200, 100},
+        {"off right and bottom", 600, 470, 200, 100, Unset, Unset, Unset, true, 440, 380, 200, 100},
+        {"wider than the screen", 100, 50, 800, 100, Unset, Unset, Unset, true, 0, 50, 640, 100},
+        {"taller, minimum allows", 30, 100, 100, 600, Unset, 300, Unset, true, 30, 0, 100, 480},
+        {"taller, minimum too big", 30, 100, 100, 600, Unset, 500, Unset, false, 0, 0, 0, 0},
+        {"wider, minimum too big", 0, 0, 900, 100, 700, Unset, TRUE, false, 0, 0, 0, 0},
+        {"both ways, no minimum", -9, -9, 2000, 2000, Unset, Unset, Unset, true, 0, 0, 640, 480},
+        {"no auto-adjust, fits", 10, 20, 200, 100, Unset, Unset, FALSE, true, 10, 20, 200, 100},
+        {"no auto-adjust, edge to edge", 0, 0, 640, 480, Unset, Unset, FALSE, true, 0, 0, 640, 480},
+        {"no auto-adjust, off the right", 600, 20, 200, 100, Unset, Unset, FALSE, false, 0, 0, 0,
+         0},
+        {"no auto-adjust, off the top", 10, -1, 200, 100, Unset, Unset, FALSE, false, 0, 0, 0, 0},
+        {"no auto-adjust, too big", 0, 0, 800, 100, Unset, Unset, FALSE, false, 0, 0, 0, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<TagItem> tags = {{WA_Left, static_cast<uintptr_t>(row.left)},
+                                     {WA_Top, static_cast<uintptr_t>(row.top)},
+                                     {WA_Width, static_cast<uintptr_t>(row.width)},
+                                     {WA_Height, static_cast<uintptr_t>(row.height)},
+                                     {WA_Flags, Frame},
+                                     {WA_IDCMP, IDCMP_CLOSEWINDOW}};
+        if (row.minWidth != Unset) {
+            tags.push_back({WA_MinWidth, static_cast<uintptr_t>(row.minWidth)});
+        }
+        if (row.minHeight != Unset) {
+            tags.push_back({WA_MinHeight, static_cast<uintptr_t>(row.minHeight)});
+        }
+        if (row.autoAdjust != Unset) {
+            tags.push_back({WA_AutoAdjust, static_cast<uintptr_t>(row.autoAdjust)});
+        }
+        tags.push_back({TAG_DONE, 0});
+        Window *window = Intuition()->OpenWindowTagList(nullptr, tags.data());
+        ASSERT_EQ(window != nullptr, row.opens);
+        if (window == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(window->LeftEdge, row.wantLeft);
+        EXPECT_EQ(window->TopEdge, row.wantTop);
+        EXPECT_EQ(window->Width, row.wantWidth);
+        EXPECT_EQ(window->Height, row.wantHeight);
+        EXPECT_EQ(window->GZZWidth, row.wantWidth - window->BorderLeft - window->BorderRight);
+        EXPECT_EQ(window->GZZHeight, row.wantHeight - window->BorderTop - window->BorderBottom);
+        Intuition()->CloseWindow(window);
+    }
 }
 
 TEST_F(IntuitionTest, ScreenLocksAreCountedAndNoneMeansNoScreen) {
@@ -320,12 +380,12 @@ TEST_F(IntuitionTest, DraggingTheTitleBarMovesTheWindow) {
     host::PointerMove(150, 105);
     host::PointerPress(150, 105, false);
     host::PointerMove(0, 0);
-    host::PointerMove(-30, 200);
-    host::PointerRelease(-30, 200, false);
-    EXPECT_EQ(window->LeftEdge, -80);
-    EXPECT_EQ(window->TopEdge, 195);
+    host::PointerMove(200, 300);
+    host::PointerRelease(200, 300, false);
+    EXPECT_EQ(window->LeftEdge, 150);
+    EXPECT_EQ(window->TopEdge, 295);
     EXPECT_TRUE(TakeAll(window->UserPort).empty());
-    EXPECT_EQ(ScreenPen(0, 197), host::FillPen); // its active title bar went along
+    EXPECT_EQ(ScreenPen(180, 297), host::FillPen); // its active title bar went along
 }
 
 TEST_F(IntuitionTest, ClosingTheActiveWindowActivatesTheFrontOne) {
@@ -336,17 +396,17 @@ TEST_F(IntuitionTest, ClosingTheActiveWindowActivatesTheFrontOne) {
     EXPECT_EQ(ScreenPen(150, 25), host::FillPen);
 }
 
-TEST_F(IntuitionTest, ADraggedWindowKeepsItsTitleBarOnTheScreen) {
-    // The window is 200 wide with an 11-pixel title bar; the screen is 640 x 480. The pointer
-    // holds the title bar 50 pixels from the window's left edge and 5 from its top.
+TEST_F(IntuitionTest, ADraggedWindowStaysWhollyOnTheScreen) {
+    // The window is 200 x 100; the screen is 640 x 480. The pointer holds the title bar 50
+    // pixels from the window's left edge and 5 from its top.
     const struct {
         int x, y;
         int left, top;
     } rows[] = {
-        {300, -300, 250, 0},     // above the screen: the title bar stops at the top
-        {-1000, 200, -164, 195}, // far left: 36 pixels of the title bar stay
-        {2000, 2000, 604, 469},  // far right and below: the same at the other edges
-        {340, 245, 290, 240},    // anywhere between: where the pointer takes it
+        {300, -300, 250, 0},    // above the screen: the window stops at the top
+        {-1000, 200, 0, 195},   // far left: at the left edge
+        {2000, 2000, 440, 380}, // far right and below: at the other edges
+        {340, 245, 290, 240},   // anywhere between: where the pointer takes it
     };
     for (const auto &row : rows) {
         Window *window = Open(100, 100, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW);
