@@ -15,6 +15,7 @@ struct ClockState {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::atomic<bool> virtualOn{false};
     std::atomic<uint64_t> virtualMicros{0};
+    std::atomic<uint64_t> ticksPassed{0};
 };
 
 ClockState &Clock() {
@@ -45,11 +46,16 @@ bool VirtualClock() {
 
 void SleepTicks(uint32_t ticks) {
     ClockState &clock = Clock();
+    clock.ticksPassed += ticks;
     if (clock.virtualOn) {
         clock.virtualMicros += ticks * MicrosPerTick;
         return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(ticks * MicrosPerTick));
+}
+
+uint64_t TicksPassed() {
+    return Clock().ticksPassed;
 }
 
 uint64_t ElapsedMicros() {

@@ -11,6 +11,8 @@ bool VirtualClock();
 
 // Waits (or advances the virtual clock by) the given number of 1/50 s ticks.
 void SleepTicks(uint32_t ticks);
+// The ticks SleepTicks has let pass since start: Delay's and the script's together.
+uint64_t TicksPassed();
 
 // Time since start in microseconds, for message time stamps.
 uint64_t ElapsedMicros();

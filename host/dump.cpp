@@ -1,5 +1,7 @@
-// The screen as data: its size and its windows front to back with their frames and gadgets, for
-// the script's dump command and for tests.
+// The screen as data: its size, the ticks passed and its windows front to back with their
+// frames and gadgets, for the script's dump command and for tests; and its pens as a plain
+// greyscale picture, for the script's pens command, readable without a picture library.
+#include "host/clock.h"
 #include "host/intuition.h"
 
 #include <nlohmann/json.hpp>
@@ -47,6 +49,7 @@ nlohmann::json DumpScreen() {
     dump["screen"] = screen != nullptr
                          ? nlohmann::json{{"width", screen->Width}, {"height", screen->Height}}
                          : nlohmann::json(nullptr);
+    dump["ticks"] = TicksPassed();
     dump["windows"] = nlohmann::json::array();
     for (const WindowView &view : WindowViews()) {
         nlohmann::json window = BoxJson(view.box);
@@ -71,6 +74,19 @@ bool WriteDump(const std::string &path) {
     std::ofstream out(path);
     out << DumpScreen().dump(2) << '\n';
     return static_cast<bool>(out);
+}
+
+// A binary PGM: its header, then one byte a pixel, row by row, the byte being the pixel's pen.
+bool WritePens(const std::string &path) {
+    if (DefaultScreen() == nullptr) {
+        return false;
+    }
+    const PixelBuffer &screen = ComposeScreen();
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << screen.width << ' ' << screen.height << "\n255\n";
+    out.write(reinterpret_cast<const char *>(screen.pens.data()),
+              static_cast<std::streamsize>(screen.pens.size()));
+    return static_cast<bool>(out.flush());
 }
 
 } // namespace host

@@ -52,9 +52,11 @@ struct WindowView {
 // The open windows, front to back.
 std::vector<WindowView> WindowViews();
 
-// The screen as data (see docs/host.md) and as a picture; false when the file cannot be written.
+// The screen as data (see docs/host.md), as a picture and as its pens (a greyscale PGM whose
+// grey levels are the pens); false when the file cannot be written.
 nlohmann::json DumpScreen();
 bool WriteDump(const std::string &path);
 bool WriteSnapshot(const std::string &path);
+bool WritePens(const std::string &path);
 
 } // namespace host

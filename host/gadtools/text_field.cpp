@@ -159,11 +159,11 @@ public:
 
 protected:
     void DescribeState(nlohmann::json &out) const override {
+        // An integer field's text differs from its number while it is edited ("007", "-").
         if (integer_) {
             out["number"] = Number();
-        } else {
-            out["text"] = text_;
         }
+        out["text"] = text_;
     }
 
 private:

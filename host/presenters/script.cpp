@@ -146,6 +146,7 @@ const ScriptVerb ScriptVerbs[] = {
     {"ticks",    Kind::Ticks,    {ReadCount, nullptr}},
     {"snapshot", Kind::Snapshot, {ReadFileName, nullptr}},
     {"dump",     Kind::Dump,     {ReadFileName, nullptr}},
+    {"pens",     Kind::Pens,     {ReadFileName, nullptr}},
     {nullptr,    Kind::Click,    {nullptr, nullptr}},
 };
 /* clang-format on */
@@ -211,13 +212,17 @@ bool Run(const ScriptCommand &command) {
         return false;
     case Kind::Snapshot:
     case Kind::Dump:
-        if (!(command.kind == Kind::Snapshot ? WriteSnapshot(command.text)
-                                             : WriteDump(command.text))) {
+    case Kind::Pens: {
+        bool (*const write)(const std::string &) = command.kind == Kind::Snapshot ? WriteSnapshot
+                                                   : command.kind == Kind::Dump   ? WriteDump
+                                                                                  : WritePens;
+        if (!write(command.text)) {
             std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
                          command.text.c_str());
             EndProgram(PresenterExitStatus);
         }
         return false;
+    }
     }
     return false;
 }

@@ -12,14 +12,14 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Click, Press, Release, Move, Key, Type, Ticks, Snapshot, Dump };
+    enum class Kind { Click, Press, Release, Move, Key, Type, Ticks, Snapshot, Dump, Pens };
     Kind kind = Kind::Click;
     int line = 0;
     int x = 0;
     int y = 0;
     bool shift = false;
     KeyPress key;
-    std::string text; // typed text (Latin-1) or the file of a snapshot or dump
+    std::string text; // typed text (Latin-1) or the file of a snapshot, dump or pens
     uint32_t ticks = 0;
 };
 

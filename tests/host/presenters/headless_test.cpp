@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -60,8 +61,10 @@ nlohmann::json ReadJson(const fs::path &file) {
 // The window opens at (40, 30), 200 x 120, with its close gadget at the top left corner.
 const char *ClickInsideThenClose = "# a press and its release inside the window\n"
                                    "click 100 100\n"
+                                   "ticks 7\n"
                                    "dump %DIR%/screen.json\n"
                                    "snapshot %DIR%/screen.png\n"
+                                   "pens %DIR%/screen.pgm\n"
                                    "click 45 35   # the close gadget\n";
 
 std::string WithDir(std::string text, const fs::path &dir) {
@@ -83,6 +86,7 @@ TEST_F(HeadlessRun, ClosingThroughTheCloseGadgetEndsTheProgram) {
 
     const nlohmann::json dump = ReadJson(File("screen.json"));
     EXPECT_EQ(dump["screen"], (nlohmann::json{{"width", 640}, {"height", 480}}));
+    EXPECT_EQ(dump["ticks"], 7); // the program itself never pauses
     ASSERT_EQ(dump["windows"].size(), 1u);
     const nlohmann::json &window = dump["windows"][0];
     EXPECT_EQ(window["title"], "");
@@ -99,6 +103,15 @@ TEST_F(HeadlessRun, ClosingThroughTheCloseGadgetEndsTheProgram) {
     // The program's blue square at window (20..39, 30..49), and the screen's grey around.
     EXPECT_EQ(PixelOf(File("screen.png"), 70, 70), (std::array<int, 3>{0x66, 0x88, 0xBB}));
     EXPECT_EQ(PixelOf(File("screen.png"), 400, 300), (std::array<int, 3>{0xAA, 0xAA, 0xAA}));
+
+    // The same screen as pens: a PGM header, then one byte a pixel.
+    std::ifstream pens(File("screen.pgm"), std::ios::binary);
+    const std::string contents{std::istreambuf_iterator<char>(pens), {}};
+    const std::string header = "P5\n640 480\n255\n";
+    ASSERT_EQ(contents.size(), header.size() + 640 * 480);
+    EXPECT_EQ(contents.substr(0, header.size()), header);
+    EXPECT_EQ(contents[header.size() + 70 * 640 + 70], 3);   // the blue pen
+    EXPECT_EQ(contents[header.size() + 300 * 640 + 400], 0); // the grey background
 }
 
 TEST_F(HeadlessRun, DraggedWindowIsDumpedWhereItWasDropped) {
