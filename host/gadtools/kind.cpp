@@ -32,6 +32,12 @@ bool Kind::GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const {
 void Kind::Describe(const struct Gadget *, nlohmann::json &out) const {
     out["kind"] = kindName_;
     out["label"] = label_;
+    const ULONG place = placement();
+    out["labelPlace"] = place == PLACETEXT_RIGHT   ? "right"
+                        : place == PLACETEXT_ABOVE ? "above"
+                        : place == PLACETEXT_BELOW ? "below"
+                        : place == PLACETEXT_IN    ? "in"
+                                                   : "left";
     DescribeState(out);
 }
 

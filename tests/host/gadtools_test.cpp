@@ -428,8 +428,10 @@ TEST_F(GadToolsTest, NumberAndTextShowWhatTheyAreGiven) {
     struct Gadget *shown = Make(TEXT_KIND, 80, 14, "Say", GTTX_Text, text, TAG_DONE);
     struct Gadget *empty = Make(TEXT_KIND, 80, 14, "Title", TAG_DONE);
     text[0] = 'J';
-    EXPECT_EQ(Dump(number),
-              nlohmann::json({{"kind", "number"}, {"label", "Pi"}, {"number", 314159}}));
+    EXPECT_EQ(
+        Dump(number),
+        nlohmann::json(
+            {{"kind", "number"}, {"label", "Pi"}, {"labelPlace", "left"}, {"number", 314159}}));
     EXPECT_EQ(Dump(shown)["text"], "Hello");
     EXPECT_EQ(Dump(empty)["text"], "");
     EXPECT_EQ(Dump(empty)["kind"], "text");
