@@ -1,6 +1,10 @@
 // The headless runs of the editor's end-to-end tests.
 #include "tests/editor/editor_run.h"
 
+#include "tests/support/screen.h"
+
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +16,9 @@ testing_support::ProcessResult RunHeadless(const testing_support::TempRoot &root
     std::ostringstream lines;
     for (const std::string &line : script) {
         lines << line << "\n";
+        if (line.starts_with("dump ")) {
+            lines << "pens " << PensPath(line.substr(5)) << "\n";
+        }
     }
     testing_support::TempRoot::Write(scriptPath, lines.str());
     Env all = {{"AMIGA_HOST_DISPLAY", "headless"},
@@ -27,6 +34,24 @@ nlohmann::json ReadJson(const std::string &path) {
         return nullptr;
     }
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::string PensPath(const std::string &dumpPath) {
+    return dumpPath.substr(0, dumpPath.rfind('.')) + ".pgm";
+}
+
+nlohmann::json ReadDump(const std::string &path, bool windowsOnScreen) {
+    nlohmann::json dump = ReadJson(path);
+    if (!dump.is_null()) {
+        std::optional<host::PixelBuffer> screen = testing_support::ReadPens(PensPath(path));
+        if (!screen) {
+            ADD_FAILURE() << "no pens file beside " << path;
+        } else {
+            EXPECT_EQ(testing_support::CompareWithDump(*screen, dump, windowsOnScreen), "")
+                << "the screen of " << path << " shows something else than its dump";
+        }
+    }
+    return dump;
 }
 
 static Box BoxOf(const nlohmann::json &record) {
@@ -63,7 +88,11 @@ std::string DumpPath(const testing_support::TempRoot &root, const std::string &n
 
 EditorWindow Probe(const testing_support::TempRoot &root, const Env &env) {
     RunHeadless(root, {"dump " + DumpPath(root, "probe")}, env);
-    return FindEditorWindow(ReadJson(DumpPath(root, "probe")));
+    bool usualScreen = true;
+    for (const auto &[name, value] : env) {
+        usualScreen = usualScreen && (name != "AMIGA_HOST_SCREEN" || value == "640x480");
+    }
+    return FindEditorWindow(ReadDump(DumpPath(root, "probe"), usualScreen));
 }
 
 Box LayoutBox(int id, int width, int height) {

@@ -27,12 +27,19 @@ struct EditorWindow {
     nlohmann::json gadgets; // the dump's records
 };
 
-// Runs the editor with the script's lines (each a line of the host's script language).
+// Runs the editor with the script's lines (each a line of the host's script language). Each
+// "dump FILE.json" is followed by "pens FILE.pgm", the screen's pixels at the same moment.
 testing_support::ProcessResult RunHeadless(const testing_support::TempRoot &root,
                                            const std::vector<std::string> &script,
                                            const Env &env = {});
 
 nlohmann::json ReadJson(const std::string &path);
+// A dump of a run, null when the run wrote none; the test fails when the screen's pixels of the
+// same moment show something else, or a window does not lie wholly on the screen unless
+// windowsOnScreen is false (see tests/support/screen.h).
+nlohmann::json ReadDump(const std::string &path, bool windowsOnScreen = true);
+// The pens file written beside a dump.
+std::string PensPath(const std::string &dumpPath);
 
 // The dump's window with the title, or an empty record when there is none.
 EditorWindow FindWindow(const nlohmann::json &dump, const std::string &title);
@@ -41,7 +48,8 @@ EditorWindow FindEditorWindow(const nlohmann::json &dump);
 // The dump file of a run: <root>/<name>.json.
 std::string DumpPath(const testing_support::TempRoot &root, const std::string &name);
 
-// A run that only dumps the screen, to learn where the window and its inner area are.
+// A run that only dumps the screen, to learn where the window and its inner area are. On a
+// screen of another size than 640 x 480 the window may leave the screen.
 EditorWindow Probe(const testing_support::TempRoot &root, const Env &env = {});
 
 // Where the window's layout puts a gadget in an inner area of width x height (inner-relative).

@@ -352,7 +352,7 @@ TEST(EditorRunTest, TheDisabledGadgetsIgnoreClicksAndKeepTheirValues) {
         RunHeadless(root, {ClickGadget(window, 4), ClickGadget(window, 5), ClickGadget(window, 7),
                            "dump " + dump, ClickGadget(window, 202)});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EditorWindow clicked = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+    EditorWindow clicked = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
     EXPECT_EQ(editor_run::GadgetRecord(clicked, 4)["active"], 10);
     EXPECT_EQ(editor_run::GadgetRecord(clicked, 5)["active"], 0);
     EXPECT_EQ(editor_run::GadgetRecord(clicked, 7)["active"], 0);
@@ -381,7 +381,7 @@ protected:
         editor_ = editor_run::Probe(root_);
         std::string dump = editor_run::DumpPath(root_, "requester");
         RunHeadless(root_, {ClickGadget(editor_, 9), "dump " + dump});
-        requester_ = editor_run::FindWindow(editor_run::ReadJson(dump), "Change startup path");
+        requester_ = editor_run::FindWindow(editor_run::ReadDump(dump), "Change startup path");
         ASSERT_GT(requester_.frame.width, 0) << "no requester titled \"Change startup path\"";
     }
     // Runs the editor: Logo, then the requester's lines, then a dump and Use.
@@ -392,7 +392,7 @@ protected:
         script.insert(script.end(), {"dump " + dump, ClickGadget(editor_, 202)});
         auto run = RunHeadless(root_, script);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        return editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+        return editor_run::FindEditorWindow(editor_run::ReadDump(dump));
     }
     std::string Click(const char *label) {
         editor_run::Box box = editor_run::LabelledBox(requester_, label);

@@ -131,7 +131,7 @@ TEST(EditorStartTest, AFailedGadgetLeavesAnEmptyWindowThatStillCloses) {
     auto run = RunHeadless(root, {"dump " + dump, editor_run::ClickBox(probe.closeGadget)}, env);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "\nsome thing wrong some where\nhappy hounting\n");
-    editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+    editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
     EXPECT_EQ(window.frame.width, 320);
     EXPECT_TRUE(window.gadgets.empty()) << window.gadgets.dump();
     EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));

@@ -6,6 +6,7 @@
 #include "host/canvas.h"
 #include "host/libraries.h"
 #include "tests/support/process.h"
+#include "tests/support/screen.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -109,16 +110,30 @@ protected:
     std::string DumpFile(const std::string &name) const {
         return (root_.path() / (name + ".json")).string();
     }
+    // A dump of the run, checked against the screen's pixels of the same moment.
     WindowDump Dumped(const std::string &name, const std::string &title = "Pick a file") const {
-        return FindWindow(ReadJson(DumpFile(name)), title);
+        const nlohmann::json dump = ReadJson(DumpFile(name));
+        if (dump.is_object()) {
+            EXPECT_EQ(testing_support::CompareScreenFiles(DumpFile(name), PensFile(DumpFile(name))),
+                      "")
+                << "the screen of " << name << " shows something else than its dump";
+        }
+        return FindWindow(dump, title);
+    }
+    static std::string PensFile(const std::string &dumpFile) {
+        return dumpFile.substr(0, dumpFile.rfind('.')) + ".pgm";
     }
 
     ProcessResult Run(const std::vector<std::string> &arguments,
                       const std::vector<std::string> &script, Env env = {}) {
         std::string scriptFile = (root_.path() / "script.txt").string();
         std::string lines;
+        // Each dump comes with the screen's pens at the same moment.
         for (const std::string &line : script) {
             lines += line + "\n";
+            if (line.starts_with("dump ")) {
+                lines += "pens " + PensFile(line.substr(5)) + "\n";
+            }
         }
         TempRoot::Write(scriptFile, lines);
         env.insert(env.begin(), {{"AMIGA_HOST_DISPLAY", "headless"},
@@ -485,6 +500,8 @@ TEST_F(AslRun, WithoutAnInitialDrawerItStartsInTheCurrentDirectory) {
 TEST_F(AslRun, TheCallersWindowsKeepTheirMessagesWhileItIsOpen) {
     Run({"behind", "Work:"}, {"dump " + DumpFile("probe")});
     nlohmann::json dump = ReadJson(DumpFile("probe"));
+    EXPECT_EQ(testing_support::CompareScreenFiles(DumpFile("probe"), PensFile(DumpFile("probe"))),
+              "");
     WindowDump behind = FindWindow(dump, "Behind");
     WindowDump at = FindWindow(dump, "Pick a file");
     ASSERT_TRUE(behind.found());

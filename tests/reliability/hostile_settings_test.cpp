@@ -137,7 +137,7 @@ TEST(HostileSettingsTest, TheEditorShowsASaneWindowAndEndsNormally) {
         auto run =
             editor_run::RunHeadless(root, {"dump " + dump, editor_run::ClickGadget(probe, 203)});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+        editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
         ASSERT_EQ(CheckSane(window), "");
         Shown expected = Defaults;
         for (const auto &[id, text] : row.shown) {

@@ -144,10 +144,12 @@ TEST(MonkeyTest, RandomInputNeverCrashesTheEditorNorWritesAFile) {
         for (int i = 0; i < EventsPerRun; ++i) {
             monkey.Event(script);
         }
-        // Whatever the fields hold by now, texts beyond ASCII included, can be dumped.
+        // Whatever the fields hold by now, texts beyond ASCII included, can be dumped, and the
+        // screen shows what the dump says.
         script.push_back("dump " + editor_run::DumpPath(root, "after"));
         auto run = editor_run::RunHeadless(root, script);
         EXPECT_EQ(run.exitStatus, 3) << "3: the script ran out\n" << run.err;
+        EXPECT_TRUE(editor_run::ReadDump(editor_run::DumpPath(root, "after")).is_object());
         EXPECT_EQ(reliability::ReadSettingsFiles(root), before);
         EXPECT_EQ(reliability::DrawerEntries(root).size(), 2u);
     }
@@ -183,14 +185,14 @@ TEST(MonkeyTest, SaveAfterRandomInputWritesWhatTheWindowShows) {
         ASSERT_TRUE(files.persistent && files.live);
         EXPECT_EQ(*files.persistent, *files.live);
         EXPECT_EQ(reliability::CheckSettingsFile(*files.live), "") << *files.live;
-        editor_run::EditorWindow shown = editor_run::FindEditorWindow(editor_run::ReadJson(dump));
+        editor_run::EditorWindow shown = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
         EXPECT_EQ(reliability::CheckWindowShows(shown.gadgets, *files.live), "") << *files.live;
 
         // Read back by a new start, the file shows the same window.
         std::string again = editor_run::DumpPath(root, "again");
         auto reread = editor_run::RunHeadless(root, {"dump " + again});
         EXPECT_EQ(reread.exitStatus, 3) << reread.err;
-        EXPECT_EQ(editor_run::FindEditorWindow(editor_run::ReadJson(again)).gadgets, shown.gadgets);
+        EXPECT_EQ(editor_run::FindEditorWindow(editor_run::ReadDump(again)).gadgets, shown.gadgets);
     }
 }
 

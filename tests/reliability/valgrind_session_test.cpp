@@ -33,7 +33,7 @@ TEST(ValgrindSessionTest, ASessionWithTheRequesterAndSaveIsCleanUnderMemcheck) {
     std::string requesterDump = editor_run::DumpPath(root, "requester");
     editor_run::RunHeadless(root, {editor_run::ClickGadget(window, 9), "dump " + requesterDump});
     nlohmann::json requester;
-    const nlohmann::json dump = editor_run::ReadJson(requesterDump);
+    const nlohmann::json dump = editor_run::ReadDump(requesterDump);
     for (const nlohmann::json &record :
          dump.is_object() ? dump["windows"] : nlohmann::json::array()) {
         if (record.value("title", "") == "Change startup path") {

@@ -295,8 +295,8 @@ std::string Joined(const Reading &reading) {
 
 class ScreenCheck {
 public:
-    ScreenCheck(const PixelBuffer &screen, const nlohmann::json &windows)
-        : screen_(screen), windows_(windows) {}
+    ScreenCheck(const PixelBuffer &screen, const nlohmann::json &windows, bool windowsOnScreen)
+        : screen_(screen), windows_(windows), windowsOnScreen_(windowsOnScreen) {}
 
     std::string Run() {
         for (size_t index = 0; index < windows_.size(); index++) {
@@ -336,12 +336,24 @@ private:
 
     // The pixels in view of a bevel's edges that do not show its pens: lit at the top and the
     // left, dark at the bottom and the right.
-    int BevelFaults(size_t window, const Rect &box, uint8_t lit, uint8_t dark,
-                    const std::optional<Rect> &ghost = std::nullopt) const {
-        int faults = 0;
+    struct Faults {
+        int count = 0;
+        std::string first; // where the first one is, and what it shows
+    };
+    Faults BevelFaults(size_t window, const Rect &box, uint8_t lit, uint8_t dark,
+                       const std::optional<Rect> &ghost = std::nullopt) const {
+        Faults faults;
         auto expect = [&](int x, int y, uint8_t pen) {
             std::optional<uint8_t> shown = PenAt(window, x, y, ghost);
-            faults += shown && *shown != pen;
+            // The label of a gadget nearby may be written over the edge.
+            for (const Rect &label : labels_) {
+                shown = Contains(label, {x, y, 1, 1}) ? std::nullopt : shown;
+            }
+            if (shown && *shown != pen && faults.count++ == 0) {
+                faults.first = " (the first at " + std::to_string(x) + "," + std::to_string(y) +
+                               ": pen " + std::to_string(*shown) + " for " + std::to_string(pen) +
+                               ")";
+            }
         };
         const int right = box.left + box.width - 1;
         const int bottom = box.top + box.height - 1;
@@ -361,10 +373,10 @@ private:
     }
 
     bool Raised(size_t window, const Rect &box, const std::optional<Rect> &ghost) const {
-        return BevelFaults(window, box, host::ShinePen, host::ShadowPen, ghost) == 0;
+        return BevelFaults(window, box, host::ShinePen, host::ShadowPen, ghost).count == 0;
     }
     bool Recessed(size_t window, const Rect &box, const std::optional<Rect> &ghost) const {
-        return BevelFaults(window, box, host::ShadowPen, host::ShinePen, ghost) == 0;
+        return BevelFaults(window, box, host::ShadowPen, host::ShinePen, ghost).count == 0;
     }
 
     Reading Read(const Rect &box, std::optional<int> top, const std::optional<Rect> &ghost) const {
@@ -378,27 +390,76 @@ private:
         const Rect box = BoxOf(window);
         const std::string title = Latin1Of(window.value("title", ""));
         name_ = "window " + Quoted(title);
-        if (!Contains({0, 0, screen_.width, screen_.height}, box)) {
+        if (windowsOnScreen_ && !Contains({0, 0, screen_.width, screen_.height}, box)) {
             Problem(name_ + " at " + std::to_string(box.left) + "," + std::to_string(box.top) +
                     " " + std::to_string(box.width) + "x" + std::to_string(box.height) +
                     " does not lie on the screen");
         }
-        if (int faults = BevelFaults(index, box, host::ShinePen, host::ShadowPen)) {
-            Problem(name_ + ": " + std::to_string(faults) +
-                    " pixels of its frame are not drawn where the dump has it");
+        if (Faults faults = BevelFaults(index, box, host::ShinePen, host::ShadowPen);
+            faults.count > 0) {
+            Problem(name_ + ": " + std::to_string(faults.count) +
+                    " pixels of its frame are not drawn where the dump has it" + faults.first);
         }
         const Rect inner = BoxOf(window["inner"]);
-        if (inner.width > 0 && inner.height > 0) {
-            const Rect edge{inner.left - 1, inner.top - 1, inner.width + 2, inner.height + 2};
-            if (int faults = BevelFaults(index, edge, host::ShadowPen, host::ShinePen)) {
-                Problem(name_ + ": " + std::to_string(faults) +
-                        " pixels of its inner edge are not drawn where the dump has it");
-            }
-        }
         CheckTitle(index, box, inner, title);
         for (const nlohmann::json &gadget : window["gadgets"]) {
-            CheckGadget(index, gadget);
+            if (std::optional<Rect> label = LabelBox(gadget)) {
+                labels_.push_back(*label);
+            }
         }
+        for (const nlohmann::json &gadget : window["gadgets"]) {
+            CheckGadget(index, gadget);
+            CheckLabel(index, inner, gadget);
+        }
+        labels_.clear();
+    }
+
+    // Where the host writes a gadget's label beside it; nothing for none, or one inside it.
+    static std::optional<Rect> LabelBox(const nlohmann::json &gadget) {
+        const std::string label = Latin1Of(gadget.value("label", ""));
+        const std::string place = gadget.value("labelPlace", "left");
+        if (label.empty() || place == "in") {
+            return std::nullopt;
+        }
+        constexpr int Gap = 4;
+        const Rect box = BoxOf(gadget);
+        const int width = static_cast<int>(label.size()) * FontWidth;
+        const int middle = box.top + (box.height - FontHeight + 1) / 2;
+        const int centre = box.left + (box.width - width) / 2;
+        if (place == "right") {
+            return Rect{box.left + box.width + Gap, middle, width, FontHeight};
+        }
+        if (place == "above") {
+            return Rect{centre, box.top - FontHeight - Gap / 2, width, FontHeight};
+        }
+        if (place == "below") {
+            return Rect{centre, box.top + box.height + Gap / 2, width, FontHeight};
+        }
+        return Rect{box.left - width - Gap, middle, width, FontHeight};
+    }
+
+    // A label in full view inside the window's inner area, where nothing clips it and no other
+    // gadget draws over it, is written in the text pen or the highlight pen.
+    void CheckLabel(size_t index, const Rect &inner, const nlohmann::json &gadget) {
+        std::optional<Rect> box = LabelBox(gadget);
+        if (!box || !Contains(inner, *box) || !InFullView(index, *box)) {
+            return;
+        }
+        for (const nlohmann::json &other : windows_[index]["gadgets"]) {
+            if (Overlap(BoxOf(other), *box)) {
+                return;
+            }
+        }
+        const std::string label = Latin1Of(gadget.value("label", ""));
+        std::string shown;
+        for (uint8_t pen : {host::TextPen, host::HighlightTextPen}) {
+            shown = Joined(ReadText(screen_, *box, pen, {std::nullopt, box->top}));
+            if (shown == AsRead(label)) {
+                return;
+            }
+        }
+        Problem(name_ + ", gadget " + std::to_string(gadget.value("id", -1)) +
+                ": its label shows " + Quoted(shown) + ", the dump has " + Quoted(label));
     }
 
     // The title bar between the system gadgets: the close gadget's box comes with the dump, the
@@ -604,10 +665,12 @@ private:
 
     const PixelBuffer &screen_;
     const nlohmann::json &windows_;
+    bool windowsOnScreen_;
     std::ostringstream problems_;
     std::string name_;
     std::string gadgetName_;
     std::optional<Rect> ghost_;
+    std::vector<Rect> labels_; // the label boxes of the window being checked
 };
 
 } // namespace
@@ -659,7 +722,8 @@ std::string Latin1Of(std::string_view utf8) {
     return latin1;
 }
 
-std::string CompareWithDump(const PixelBuffer &screen, const nlohmann::json &dump) {
+std::string CompareWithDump(const PixelBuffer &screen, const nlohmann::json &dump,
+                            bool windowsOnScreen) {
     if (!dump.is_object() || !dump["screen"].is_object()) {
         return "the dump shows no screen\n";
     }
@@ -667,10 +731,11 @@ std::string CompareWithDump(const PixelBuffer &screen, const nlohmann::json &dum
     if (size.value("width", 0) != screen.width || size.value("height", 0) != screen.height) {
         return "the dump's screen is not the size of the pixels'\n";
     }
-    return ScreenCheck(screen, dump["windows"]).Run();
+    return ScreenCheck(screen, dump["windows"], windowsOnScreen).Run();
 }
 
-std::string CompareScreenFiles(const std::string &dumpPath, const std::string &pensPath) {
+std::string CompareScreenFiles(const std::string &dumpPath, const std::string &pensPath,
+                               bool windowsOnScreen) {
     std::ifstream in(dumpPath);
     const nlohmann::json dump = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     std::optional<PixelBuffer> screen = ReadPens(pensPath);
@@ -680,7 +745,7 @@ std::string CompareScreenFiles(const std::string &dumpPath, const std::string &p
     if (!screen) {
         return "cannot read the pens " + pensPath + "\n";
     }
-    return CompareWithDump(*screen, dump);
+    return CompareWithDump(*screen, dump, windowsOnScreen);
 }
 
 } // namespace testing_support

@@ -50,14 +50,17 @@ std::string AsRead(std::string_view latin1, bool ghosted = false);
 // The dump's UTF-8 texts in the screen's Latin-1.
 std::string Latin1Of(std::string_view utf8);
 
-// Why the screen does not show what the dump says, a line for each disagreement: a window off
-// the screen or not where its frame is drawn, its title, and for each gadget in full view its
-// frame and what it shows (a button's, cycle's or field's text, a number, a check mark, an MX
-// choice, a list's rows and selection). Empty when they agree.
-std::string CompareWithDump(const host::PixelBuffer &screen, const nlohmann::json &dump);
+// Why the screen does not show what the dump says, a line for each disagreement: a window not
+// where its frame is drawn (or, with windowsOnScreen, not wholly on the screen), its title, and
+// for each gadget in full view its frame, its label and what it shows (a button's, cycle's or
+// field's text, a number, a check mark, an MX choice, a list's rows and selection). Empty when
+// they agree.
+std::string CompareWithDump(const host::PixelBuffer &screen, const nlohmann::json &dump,
+                            bool windowsOnScreen = true);
 
 // The same for the files of the script's dump and pens commands; a file that cannot be read
 // is a disagreement too.
-std::string CompareScreenFiles(const std::string &dumpPath, const std::string &pensPath);
+std::string CompareScreenFiles(const std::string &dumpPath, const std::string &pensPath,
+                               bool windowsOnScreen = true);
 
 } // namespace testing_support

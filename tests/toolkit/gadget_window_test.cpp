@@ -2,6 +2,7 @@
 // kind: what the program was sent comes back on its standard output, what the gadgets show comes
 // back in the screen dump. Positions come from a first run's dump.
 #include "tests/support/process.h"
+#include "tests/support/screen.h"
 #include "tests/toolkit/gadget_window_ids.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,14 @@ protected:
     }
 
     static ProcessResult Play(const std::vector<std::string> &script, const char *failure = "") {
+        // Each dump comes with the screen's pens at the same moment.
         std::ofstream input(*dir_ / "input.txt");
         for (const std::string &line : script) {
             input << line << "\n";
+            if (line.starts_with("dump ")) {
+                input << "pens " << fs::path(line.substr(5)).replace_extension(".pgm").string()
+                      << "\n";
+            }
         }
         input.close();
         return RunProcess({GADGET_WINDOW_PROGRAM}, {{"AMIGA_HOST_DISPLAY", "headless"},
@@ -103,9 +109,18 @@ protected:
                                                     {"AMIGA_HOST_FAIL", failure}});
     }
 
+    // A dump, checked against the screen's pixels of the same moment.
     static json ReadJson(const fs::path &file) {
         std::ifstream in(file);
-        return in ? json::parse(in, nullptr, false) : json();
+        json dump = in ? json::parse(in, nullptr, false) : json();
+        if (dump.is_object()) {
+            fs::path pens = file;
+            EXPECT_EQ(testing_support::CompareScreenFiles(file.string(),
+                                                          pens.replace_extension(".pgm").string()),
+                      "")
+                << "the screen of " << file << " shows something else than its dump";
+        }
+        return dump;
     }
 
     static json Record(const json &window, int id) {
