@@ -2,6 +2,7 @@
 #include "host/paths.h"
 #include "tests/support/temp_root.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -99,6 +100,47 @@ TEST_F(PathsTest, VolumePathsResolveUnderTheRoot) {
             ASSERT_TRUE(resolved) << c.platformPath;
             EXPECT_EQ(*resolved, root.path() / c.expected) << c.platformPath;
         }
+    }
+}
+
+// The host may hold two entries whose names differ only in letter case, as the platform's file
+// systems cannot: a path names the one of its own spelling, and another spelling one of them.
+TEST_F(PathsTest, OfTwoNamesDifferingInCaseTheExactSpellingWins) {
+    fs::create_directories(root.path() / "Work" / "Case");
+    for (const char *name : {"a", "A"}) {
+        testing_support::TempRoot::Write(root.path() / "Work" / "Case" / name, name);
+    }
+    for (const char *name : {"twin", "TWIN"}) {
+        fs::create_directories(root.path() / "Work" / name);
+        testing_support::TempRoot::Write(root.path() / "Work" / name / "inside", name);
+    }
+    struct Case {
+        const char *platformPath;
+        std::vector<const char *> expected; // relative to the root: any of them
+    };
+    const Case cases[] = {
+        {"Work:Case/a", {"Work/Case/a"}},
+        {"Work:Case/A", {"Work/Case/A"}},
+        {"Work:twin/inside", {"Work/twin/inside"}},
+        {"Work:TWIN/inside", {"Work/TWIN/inside"}},
+        {"Work:Twin/inside", {"Work/TWIN/inside", "Work/twin/inside"}},
+        {"work:CASE/a", {"Work/Case/a"}},
+    };
+    for (const Case &c : cases) {
+        std::optional<fs::path> resolved = host::ResolvePath(c.platformPath);
+        ASSERT_TRUE(resolved) << c.platformPath;
+        bool named = false;
+        for (const char *expected : c.expected) {
+            named = named || *resolved == root.path() / expected;
+        }
+        EXPECT_TRUE(named) << c.platformPath << " gave " << resolved->string();
+    }
+    // The C library opens the one of that spelling too.
+    for (const char *name : {"a", "A"}) {
+        FILE *file = std::fopen((std::string("Work:Case/") + name).c_str(), "r");
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_EQ(std::fgetc(file), name[0]);
+        std::fclose(file);
     }
 }
 
