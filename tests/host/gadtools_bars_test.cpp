@@ -173,6 +173,41 @@ TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
     EXPECT_EQ(Dump(view)["selected"], -1);
 }
 
+// Only a row that shows an entry chooses one: the rows below the last entry, and the frame
+// above the first row, choose nothing and report nothing.
+TEST_F(GadToolsTest, AClickBelowTheLastEntryChoosesNothing) {
+    Entries entries(3);
+    // Five rows of 9 pixels from y 2, three of them showing an entry.
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_Selected, 0, TAG_DONE);
+    const struct {
+        const char *where;
+        int y;
+        LONG selected; // afterwards, and the code reported; -1: nothing reported
+    } rows[] = {
+        {"the last entry's first line", 2 + 2 * 9, 2},
+        {"the last entry's last line", 2 + 3 * 9 - 1, 2},
+        {"the first line below the last entry", 2 + 3 * 9, -1},
+        {"the middle of the first empty row", 2 + 3 * 9 + 4, -1},
+        {"the last empty row", 2 + 4 * 9 + 4, -1},
+        {"the frame above the first row", 1, -1},
+        {"the first entry", 2, 0},
+    };
+    LONG selected = 0;
+    for (const auto &row : rows) {
+        RecordingSite site;
+        Click(view, site, 20, row.y);
+        if (row.selected >= 0) {
+            selected = row.selected;
+            ASSERT_EQ(site.reports.size(), 1u) << row.where;
+            EXPECT_EQ(site.reports[0].code, row.selected) << row.where;
+        } else {
+            EXPECT_TRUE(site.reports.empty()) << row.where;
+        }
+        EXPECT_EQ(GetLong(view, GTLV_Selected), selected) << row.where;
+    }
+}
+
 TEST_F(GadToolsTest, TheArrowsAndTheTrackAnswerWhereTheyAreDrawn) {
     // A horizontal scroller whose 13-pixel arrows follow a track framed up to x 133, and a list
     // view whose 11-pixel arrows follow its track framed up to y 26, 18 pixels wide at the right.
