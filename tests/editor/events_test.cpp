@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,19 +137,42 @@ TEST_F(EventsTest, GadgetsWithoutAnActionChangeNothing) {
     EXPECT_EQ(std::memcmp(&before, &Settings, sizeof Settings), 0);
 }
 
+// The settings files written when each pause of the editor began.
+std::vector<std::string> FilesAtEachPause;
+const testing_support::TempRoot *PausedRoot = nullptr;
+
+void RecordDelay(ULONG ticks) {
+    std::string files = std::to_string(ticks) + " tick:";
+    files += std::filesystem::exists(PausedRoot->persistentPrefs()) ? " persistent" : "";
+    files += std::filesystem::exists(PausedRoot->livePrefs()) ? " live" : "";
+    FilesAtEachPause.push_back(files);
+}
+
+// Each write follows a pause of one tick: Save pauses twice, Use once, Cancel not at all.
 TEST_F(EventsTest, SaveUseAndCancelEndTheEditorWithTheirWrites) {
     struct Row {
         UWORD id;
         bool persistent, live;
-    } const rows[] = {{201, true, true}, {202, false, true}, {203, false, false}};
+        std::vector<std::string> pauses;
+    } const rows[] = {{201, true, true, {"1 tick:", "1 tick: persistent"}},
+                      {202, false, true, {"1 tick:"}},
+                      {203, false, false, {}}};
+    DOSIFace *savedDos = IDOS;
+    DOSIFace recordingDos = *IDOS;
+    recordingDos.Delay = RecordDelay;
+    PausedRoot = &root_;
     Open();
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "ID " << row.id);
         std::filesystem::remove(root_.livePrefs());
         std::filesystem::remove(root_.persistentPrefs());
+        FilesAtEachPause.clear();
+        IDOS = &recordingDos;
         EXPECT_EQ(Release(row.id), 1);
+        IDOS = savedDos;
         EXPECT_EQ(std::filesystem::exists(root_.persistentPrefs()), row.persistent);
         EXPECT_EQ(std::filesystem::exists(root_.livePrefs()), row.live);
+        EXPECT_EQ(FilesAtEachPause, row.pauses);
     }
 }
 

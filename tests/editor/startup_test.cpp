@@ -137,4 +137,48 @@ TEST(EditorStartTest, AFailedGadgetLeavesAnEmptyWindowThatStillCloses) {
     EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
 }
 
+// Each pass of the loop ends with a pause of one tick, whatever the message; input that sends
+// the editor no message makes no pass. The dump counts the ticks passed.
+TEST(EditorLoopTest, EveryPassOfTheLoopPausesOneTick) {
+    TempRoot root;
+    editor_run::EditorWindow window = editor_run::Probe(root);
+    const editor_run::Box save = editor_run::LabelledBox(window, "Save");
+    const std::string bare = "click " + std::to_string(window.inner.left + 2) + " " +
+                             std::to_string(window.inner.top + window.inner.height - 3);
+    struct Step {
+        const char *what;
+        std::vector<std::string> script;
+        int ticks; // passed by the end of the step
+    } const steps[] = {
+        {"the start", {}, 0},
+        {"a click on a cycle gadget", {editor_run::ClickGadget(window, 1)}, 1},
+        {"a press on Save let go outside it",
+         {"press " + std::to_string(save.left + 5) + " " + std::to_string(save.top + 5),
+          "release " + std::to_string(save.left - 20) + " " + std::to_string(save.top + 5)},
+         1},
+        {"the script's own ticks", {"ticks 5"}, 6},
+        {"a number typed and entered",
+         {editor_run::ClickGadget(window, 11), "type 4", "key Return"},
+         7},
+        {"a click on the bare window", {bare}, 7},
+        {"two more cycles",
+         {editor_run::ClickGadget(window, 2), editor_run::ClickGadget(window, 12)},
+         9},
+    };
+    std::vector<std::string> script;
+    for (size_t i = 0; i < std::size(steps); i++) {
+        script.insert(script.end(), steps[i].script.begin(), steps[i].script.end());
+        script.push_back("dump " + editor_run::DumpPath(root, "step" + std::to_string(i)));
+    }
+    script.push_back(editor_run::ClickBox(window.closeGadget));
+    auto run = RunHeadless(root, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(steps[i].what);
+        nlohmann::json dump =
+            editor_run::ReadDump(editor_run::DumpPath(root, "step" + std::to_string(i)));
+        EXPECT_EQ(dump.value("ticks", -1), steps[i].ticks);
+    }
+}
+
 } // namespace
