@@ -485,10 +485,17 @@ private:
         }
     }
 
+    // A gadget in full view whose box it shares with no other gadget: where boxes overlap, the
+    // one drawn last covers the other.
     void CheckGadget(size_t index, const nlohmann::json &gadget) {
         const Rect box = BoxOf(gadget);
         if (box.width <= 0 || box.height <= 0 || !InFullView(index, box)) {
             return;
+        }
+        for (const nlohmann::json &other : windows_[index]["gadgets"]) {
+            if (&other != &gadget && Overlap(BoxOf(other), box)) {
+                return;
+            }
         }
         const std::string kind = gadget.value("kind", "");
         gadgetName_ = name_ + ", gadget " + std::to_string(gadget.value("id", -1)) + " (" + kind +
