@@ -75,6 +75,10 @@ public:
     virtual void PointerMove(struct Gadget *, GadgetSite &, const PointerEvent &) {}
     virtual void PointerUp(struct Gadget *, GadgetSite &, const PointerEvent &,
                            [[maybe_unused]] bool inside) {}
+    // Each tick (about ten a second) while the button is held down on the gadget, in a window
+    // that asks for IDCMP_INTUITICKS, with the pointer where it is now: what a held press
+    // repeats (the arrows of a scroll bar).
+    virtual void Tick(struct Gadget *, GadgetSite &, const PointerEvent &) {}
 
     // Text fields: Intuition gives the keyboard to a gadget that takes keys when it is pressed,
     // and takes it away when the pointer goes down elsewhere.

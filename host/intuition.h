@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ bool AskToClose();
 // A gadget is going away (its class is unbound): it stops being the target of the pointer's
 // press and of the keyboard.
 void ForgetGadget(const struct Gadget *gadget);
+
+// IDCMP_INTUITICKS, about ten a second, go to the active window while it asks for them, one at a
+// time: none is sent while the last still waits in the window's port. Each tick also repeats
+// what a press held on one of the window's gadgets repeats. A presenter calls this while the
+// program waits: it delivers the ticks that fell due since the window became active (or began
+// to ask) and says how long until the next one, or that none will come until another window
+// becomes active or this one asks.
+struct TickOutcome {
+    bool delivered = false; // at least one tick fell due
+    std::optional<uint64_t> untilNextMicros;
+};
+TickOutcome DeliverTicks();
 
 // The screen as it looks now: the background with the windows over it, back to front.
 const PixelBuffer &ComposeScreen();

@@ -4,6 +4,8 @@
 #include "host/intuition.h"
 #include "host/intuition/state.h"
 
+#include "host/clock.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -67,6 +69,43 @@ ScreenState *NoteButton(int x, int y, bool shift) {
     return state;
 }
 
+constexpr uint64_t MicrosPerIntuiTick = 100000;
+
+bool AsksForTicks(const HostWindow *host) {
+    return host != nullptr && (host->window.IDCMPFlags & IDCMP_INTUITICKS) &&
+           host->window.UserPort != nullptr;
+}
+
+// Whether a tick Intuition sent the window still waits in its port, not yet taken.
+bool TickWaiting(const ScreenState &state, const HostWindow &host) {
+    const MsgPort *port = host.window.UserPort;
+    for (const Node *node = port->mp_MsgList.lh_Head; node->ln_Succ != nullptr;
+         node = node->ln_Succ) {
+        const auto *message = reinterpret_cast<const IntuiMessage *>(node);
+        if (message->ExecMessage.mn_ReplyPort == state.replyPort &&
+            message->Class == IDCMP_INTUITICKS && message->IDCMPWindow == &host.window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tick(ScreenState &state, HostWindow &host) {
+    FreeReplied(state);
+    const Press &press = state.press;
+    if (press.target == Press::Target::Gadget && press.window == &host) {
+        if (GadgetClass *implementation = GadgetClassOf(press.gadget)) {
+            Site site(state, host, press.gadget);
+            implementation->Tick(press.gadget, site,
+                                 RelativeTo(host, press.gadget, state.pointerX, state.pointerY,
+                                            state.qualifier != 0));
+        }
+    }
+    if (!TickWaiting(state, host)) {
+        Post(state, host, IDCMP_INTUITICKS, 0, nullptr);
+    }
+}
+
 void ToFront(ScreenState &state, HostWindow *host, bool front) {
     auto it = std::find_if(state.windows.begin(), state.windows.end(),
                            [host](const auto &entry) { return entry.get() == host; });
@@ -87,6 +126,7 @@ void Activate(ScreenState &state, HostWindow *host) {
         DrawTitleBar(*previous, false);
     }
     state.active = host;
+    state.tickWindow = nullptr; // the new window's ticks are timed from now
     if (host != nullptr) {
         DrawTitleBar(*host, true);
     }
@@ -255,6 +295,30 @@ void KeyDown(const KeyPress &key) {
         break;
     }
     }
+}
+
+TickOutcome DeliverTicks() {
+    ScreenState *state = Current();
+    HostWindow *host = state != nullptr ? state->active : nullptr;
+    if (!AsksForTicks(host)) {
+        if (state != nullptr) {
+            state->tickWindow = nullptr;
+        }
+        return {};
+    }
+    const uint64_t now = ElapsedMicros();
+    if (state->tickWindow != host) {
+        state->tickWindow = host;
+        state->lastTickMicros = now;
+    }
+    TickOutcome outcome;
+    while (now - state->lastTickMicros >= MicrosPerIntuiTick) {
+        state->lastTickMicros += MicrosPerIntuiTick;
+        Tick(*state, *host);
+        outcome.delivered = true;
+    }
+    outcome.untilNextMicros = state->lastTickMicros + MicrosPerIntuiTick - now;
+    return outcome;
 }
 
 bool AskToClose() {

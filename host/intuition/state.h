@@ -8,6 +8,7 @@
 
 #include <intuition/intuition.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct ScreenState {
     int pointerX = 0;
     int pointerY = 0;
     UWORD qualifier = 0;
+    HostWindow *tickWindow = nullptr; // the window the ticks are timed for, once it asks
+    uint64_t lastTickMicros = 0;      // when its last tick fell due
     std::unique_ptr<Presenter> presenter;
 };
 

@@ -209,7 +209,7 @@ bool Run(const ScriptCommand &command) {
         return true;
     case Kind::Ticks:
         SleepTicks(command.ticks);
-        return false;
+        return DeliverTicks().delivered;
     case Kind::Snapshot:
     case Kind::Dump:
     case Kind::Pens: {

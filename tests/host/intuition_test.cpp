@@ -2,6 +2,8 @@
 // depth and drag gadgets, gadget routing with a small test gadget class, ports and their owners.
 #include "host/intuition.h"
 
+#include "host/clock.h"
+
 #include "host/libraries.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,11 @@
 #include <nlohmann/json.hpp>
 #include <proto/exec.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,9 @@ public:
         if (inside) {
             site.Report(IDCMP_GADGETUP, 2);
         }
+    }
+    void Tick(Gadget *, host::GadgetSite &, const host::PointerEvent &event) override {
+        Note("tick " + std::to_string(event.x) + "," + std::to_string(event.y));
     }
     bool TakesKeys() const override { return takesKeys_; }
     void GainFocus(Gadget *, host::GadgetSite &) override { Note("focus"); }
@@ -420,6 +427,64 @@ TEST_F(IntuitionTest, ADraggedWindowStaysWhollyOnTheScreen) {
     }
 }
 
+// Ticks come ten a second, timed from when the window became active, to the active window
+// only and only when it asks for them; one waiting in its port holds back the next.
+TEST_F(IntuitionTest, TicksGoToTheActiveWindowThatAsksForThemOneAtATime) {
+    Window *quiet = Open(0, 20, 200, 100, Frame, IDCMP_CLOSEWINDOW | IDCMP_MOUSEBUTTONS);
+    Window *ticking = Open(300, 20, 200, 100, Frame | WFLG_ACTIVATE, IDCMP_INTUITICKS);
+    auto ticksIn = [](Window *window) {
+        int ticks = 0;
+        for (const Taken &taken : TakeAll(window->UserPort)) {
+            ticks += taken.cls == IDCMP_INTUITICKS;
+        }
+        return ticks;
+    };
+    host::TickOutcome outcome = host::DeliverTicks();
+    EXPECT_FALSE(outcome.delivered);
+    EXPECT_EQ(outcome.untilNextMicros, std::optional<uint64_t>(100000));
+
+    const struct {
+        uint32_t ticks; // of 1/50 s, before the presenter's next call
+        bool delivered;
+        uint64_t untilNext;
+        bool take; // the program takes its messages after the call
+        int taken;
+    } rows[] = {
+        {4, false, 20000, true, 0},  {1, true, 100000, false, 0}, // the first, left waiting
+        {25, true, 100000, true, 1},                              // five more: still one
+        {7, true, 60000, true, 1},   {3, true, 100000, true, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.ticks);
+        host::SleepTicks(row.ticks);
+        outcome = host::DeliverTicks();
+        EXPECT_EQ(outcome.delivered, row.delivered);
+        EXPECT_EQ(outcome.untilNextMicros, std::optional<uint64_t>(row.untilNext));
+        if (row.take) {
+            EXPECT_EQ(ticksIn(ticking), row.taken);
+        }
+    }
+
+    // Another window active: no ticks, and nothing for the presenter to wake up for.
+    Click(100, 60);
+    TakeAll(quiet->UserPort);
+    host::SleepTicks(50);
+    outcome = host::DeliverTicks();
+    EXPECT_FALSE(outcome.delivered);
+    EXPECT_FALSE(outcome.untilNextMicros.has_value());
+    EXPECT_EQ(ticksIn(ticking), 0);
+    EXPECT_EQ(ticksIn(quiet), 0);
+
+    // Active again, it is timed from now.
+    Click(400, 60);
+    EXPECT_FALSE(host::DeliverTicks().delivered);
+    host::SleepTicks(4);
+    EXPECT_FALSE(host::DeliverTicks().delivered);
+    host::SleepTicks(1);
+    EXPECT_TRUE(host::DeliverTicks().delivered);
+    EXPECT_EQ(ticksIn(ticking), 1);
+}
+
 class GadgetRouting : public IntuitionTest {
 protected:
     void SetUp() override {
@@ -518,6 +583,30 @@ TEST_F(GadgetRouting, KeysGoToTheGadgetHoldingTheKeyboard) {
     EXPECT_EQ(otherField_.calls.back(), "blur");
     host::KeyDown({host::KeyPress::Key::Character, 'e', false});
     EXPECT_EQ(otherField_.calls.back(), "blur");
+}
+
+// A press held on a gadget is ticked, with the pointer where it is now, only in a window that
+// asks for ticks, and only until the button comes up.
+TEST_F(GadgetRouting, AHeldGadgetIsTickedOnlyInAWindowThatAsksForTicks) {
+    host::PointerMove(X(15), Y(12));
+    host::PointerPress(X(15), Y(12), false);
+    host::DeliverTicks();
+    host::SleepTicks(10);
+    host::DeliverTicks();
+    EXPECT_EQ(button_.calls, (std::vector<std::string>{"down 5,2"}));
+
+    ASSERT_TRUE(Intuition()->ModifyIDCMP(window_, window_->IDCMPFlags | IDCMP_INTUITICKS));
+    host::DeliverTicks();
+    host::SleepTicks(5);
+    host::DeliverTicks();
+    host::PointerMove(X(100), Y(12)); // held, but off the gadget
+    host::SleepTicks(5);
+    host::DeliverTicks();
+    host::PointerRelease(X(100), Y(12), false);
+    host::SleepTicks(10);
+    host::DeliverTicks();
+    EXPECT_EQ(button_.calls,
+              (std::vector<std::string>{"down 5,2", "tick 5,2", "tick 90,2", "up outside"}));
 }
 
 TEST_F(GadgetRouting, DumpListsClassedGadgetsInScreenCoordinates) {

@@ -1,7 +1,9 @@
 // The headless presenter: no window at all. Input comes from the script AMIGA_HOST_INPUT names,
-// time from the virtual clock, and the script's snapshots and dumps show what would be seen.
+// time and with it Intuition's ticks from the virtual clock, and the script's snapshots and
+// dumps show what would be seen.
 #include "host/clock.h"
 #include "host/fail.h"
+#include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
 
@@ -16,7 +18,11 @@ class HeadlessPresenter final : public Presenter {
 public:
     explicit HeadlessPresenter(std::unique_ptr<Script> script) : script_(std::move(script)) {}
 
+    // Ticks that fell due as the program's own Delays moved the clock come first.
     void AwaitInput() override {
+        if (DeliverTicks().delivered) {
+            return;
+        }
         if (!script_->RunUntilInput()) {
             std::fputs("AMIGA_HOST_INPUT: the script is used up while the program waits for "
                        "input\n",

@@ -1,6 +1,7 @@
 // The SDL2 presenter: one desktop window shows the whole screen scaled by a whole factor, and the
 // real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
-// happens. A script named by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
+// happens, waking for Intuition's ticks only while the active window asks for them. A script named
+// by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
 #include "host/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
@@ -112,14 +113,25 @@ public:
         return true;
     }
 
+    // Sleeps until the user does something, or, while the active window asks for ticks, until
+    // the next tick is due; with no such window it never wakes on its own.
     void AwaitInput() override {
         Show();
+        const TickOutcome ticks = DeliverTicks();
+        if (ticks.delivered) {
+            return;
+        }
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
             Handle(event);
         } else if (script_ && !script_->Finished()) {
             script_->RunUntilInput();
             return;
+        } else if (ticks.untilNextMicros) {
+            const auto wait = static_cast<int>((*ticks.untilNextMicros + 999) / 1000);
+            if (SDL_WaitEventTimeout(&event, wait)) {
+                Handle(event);
+            }
         } else if (SDL_WaitEvent(&event)) {
             Handle(event);
         }
