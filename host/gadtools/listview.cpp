@@ -83,6 +83,16 @@ public:
         }
     }
 
+    // A held arrow scrolls on by one entry on each tick.
+    void Tick(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
+        LONG top =
+            ClampTop(gadget, top_ + scroller_.Repeat(Bar(LocalBoxOf(gadget)), event.x, event.y));
+        if (top != top_) {
+            top_ = top;
+            site.Redraw();
+        }
+    }
+
     void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &, bool inside) override {
         if (selecting_ && inside) {
             site.Report(IDCMP_GADGETUP, static_cast<UWORD>(selected_));

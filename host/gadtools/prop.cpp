@@ -43,6 +43,16 @@ public:
         }
     }
 
+    // A held arrow steps again on each tick, reported as a drag's step is.
+    void Tick(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
+        LONG before = Position();
+        SetPosition(Position() + bar_.Repeat(LocalBoxOf(gadget), event.x, event.y));
+        if (Position() != before) {
+            site.Report(IDCMP_MOUSEMOVE, Code());
+            site.Redraw();
+        }
+    }
+
     void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &, bool) override {
         bar_.Release();
         if (relVerify_) {

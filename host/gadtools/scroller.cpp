@@ -74,14 +74,28 @@ void Scroller::DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) c
     }
 }
 
+LONG Scroller::ArrowAt(const Rect &box, int x, int y) const {
+    int along = Along(box, x, y);
+    int across = vertical_ ? x - box.left : y - box.top;
+    Span track = Track(Length(box));
+    int trackEnd = track.start + track.length + 2;
+    if (arrows_ == 0 || along < trackEnd || along >= Length(box) || across < 0 ||
+        across >= (vertical_ ? box.width : box.height)) {
+        return 0;
+    }
+    return along >= trackEnd + arrows_ ? 1 : -1;
+}
+
 LONG Scroller::Press(const Rect &box, int x, int y, const Travel &travel) {
     holding_ = false;
     int along = Along(box, x, y);
     Span track = Track(Length(box));
     int trackEnd = track.start + track.length + 2;
     if (along >= trackEnd) {
+        arrowStep_ = ArrowAt(box, x, y);
         return along >= trackEnd + arrows_ ? 1 : -1;
     }
+    arrowStep_ = 0;
     Span knob = Knob(Length(box), travel);
     LONG page = std::max<LONG>(1, travel.shown);
     if (along < knob.start) {
@@ -94,6 +108,10 @@ LONG Scroller::Press(const Rect &box, int x, int y, const Travel &travel) {
     holdAlong_ = along;
     holdPosition_ = travel.position;
     return 0;
+}
+
+LONG Scroller::Repeat(const Rect &box, int x, int y) const {
+    return arrowStep_ != 0 && ArrowAt(box, x, y) == arrowStep_ ? arrowStep_ : 0;
 }
 
 LONG Scroller::Drag(const Rect &box, int x, int y, const Travel &travel) const {

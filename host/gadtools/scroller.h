@@ -37,10 +37,16 @@ public:
     // the knob by a page; a press on the knob takes hold of it and moves nothing.
     LONG Press(const Rect &box, int x, int y, const Travel &travel);
     bool holding() const { return holding_; }
+    // A tick of a press held on an arrow, the pointer now at (x, y): the arrow's step again
+    // while the pointer is on that arrow, else 0.
+    LONG Repeat(const Rect &box, int x, int y) const;
     // Where the held knob goes with the pointer at (x, y): the position it was taken at, moved
     // by the positions nearest to how far the pointer went. Not kept in range.
     LONG Drag(const Rect &box, int x, int y, const Travel &travel) const;
-    void Release() { holding_ = false; }
+    void Release() {
+        holding_ = false;
+        arrowStep_ = 0;
+    }
 
 private:
     struct Span {
@@ -52,12 +58,15 @@ private:
     int Length(const Rect &box) const;
     // The knob's room: the box inside its frame, less the arrows.
     Span Track(int length) const;
+    // The step of the arrow at (x, y) in the box, 0 where there is none.
+    LONG ArrowAt(const Rect &box, int x, int y) const;
     Span Knob(int length, const Travel &travel) const;
     void DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) const;
 
     bool vertical_;
     int arrows_;
     bool holding_ = false;
+    LONG arrowStep_ = 0; // of the arrow a press is held on
     int holdAlong_ = 0;
     LONG holdPosition_ = 0;
 };

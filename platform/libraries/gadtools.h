@@ -92,11 +92,13 @@ struct NewGadget {
 #define GTIN_Number (GT_TagBase + 47)
 #define GTIN_MaxChars (GT_TagBase + 48)
 
-/* The IDCMP classes a window needs for each kind's messages. */
+/* The IDCMP classes a window needs for each kind's messages. Arrows repeat on the ticks while
+   held, so a window with scrollers that have arrows adds ARROWIDCMP. */
+#define ARROWIDCMP (IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_INTUITICKS | IDCMP_MOUSEBUTTONS)
 #define BUTTONIDCMP IDCMP_GADGETUP
 #define CHECKBOXIDCMP IDCMP_GADGETUP
 #define INTEGERIDCMP IDCMP_GADGETUP
-#define LISTVIEWIDCMP (IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEMOVE)
+#define LISTVIEWIDCMP (IDCMP_GADGETUP | IDCMP_GADGETDOWN | IDCMP_MOUSEMOVE | ARROWIDCMP)
 #define MXIDCMP IDCMP_GADGETDOWN
 #define CYCLEIDCMP IDCMP_GADGETUP
 #define PALETTEIDCMP IDCMP_GADGETUP

@@ -432,6 +432,40 @@ TEST_F(AslRun, ParentClimbsToTheVolumeListAndVolumesListsTheRoot) {
     }
 }
 
+// The requester asks for the list view's ticks, so a held arrow scrolls on by an entry a tick,
+// ten a second; a click steps once.
+TEST_F(AslRun, AHeldArrowOfTheListScrollsOnTheTicks) {
+    fs::create_directories(root_.path() / "Work" / "Many");
+    for (int i = 0; i < 40; ++i) {
+        TempRoot::Write(root_.path() / "Work" / "Many" / ("file" + std::to_string(100 + i)), "x");
+    }
+    WindowDump at = Probe({"file", "Work:Many"});
+    nlohmann::json list = at.Gadget(Entries);
+    ASSERT_TRUE(list.is_object());
+    // The down arrow is the last of the scroller's boxes, at the list's bottom right.
+    const std::string x = std::to_string(list.value("left", 0) + list.value("width", 0) - 8);
+    const std::string y = std::to_string(list.value("top", 0) + list.value("height", 0) - 5);
+    const struct {
+        const char *name;
+        std::vector<std::string> hold;
+        int scrollTop;
+    } rows[] = {
+        {"a click", {}, 1},
+        {"held half a second", {"ticks 25"}, 6},
+        {"held a second, in two goes", {"ticks 5", "ticks 45"}, 11},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> script = {"press " + x + " " + y};
+        script.insert(script.end(), row.hold.begin(), row.hold.end());
+        script.push_back("release " + x + " " + y);
+        script.push_back("dump " + DumpFile("held"));
+        script.push_back(at.Click(Cancel));
+        EXPECT_EQ(Ask({"file", "Work:Many"}, script), "(none)\n");
+        EXPECT_EQ(Dumped("held").Gadget(Entries).value("scrollTop", -1), row.scrollTop);
+    }
+}
+
 TEST_F(AslRun, CancelAndTheCloseGadgetGiveNoPath) {
     WindowDump at = Probe({"file", "Work:Pics"});
     struct Row {

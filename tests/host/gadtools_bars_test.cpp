@@ -246,6 +246,79 @@ TEST_F(GadToolsTest, TheArrowsAndTheTrackAnswerWhereTheyAreDrawn) {
     }
 }
 
+// Intuition ticks a gadget while a press is held on it: an arrow steps again on each tick while
+// the pointer stays on it, reported as a drag's steps are; the track and the knob repeat nothing.
+TEST_F(GadToolsTest, AHeldArrowRepeatsOnTheTicksWhileThePointerStaysOnIt) {
+    // The scroller's back arrow spans x 134 to 146, its forward arrow 147 to 159; the list
+    // view's up arrow y 27 to 37 and its down arrow 38 to 48, at x 110.
+    struct Gadget *scroller = Make(SCROLLER_KIND, 160, 11, "", GTSC_Total, 20, GTSC_Visible, 5,
+                                   GTSC_Arrows, 13, TAG_DONE);
+    Entries entries(12);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    using Point = host::PointerEvent;
+    const struct {
+        const char *name;
+        struct Gadget *gadget;
+        Tag top;
+        LONG from;
+        Point press;
+        std::vector<Point> ticks; // where the pointer is at each tick
+        LONG to;
+        size_t moves; // IDCMP_MOUSEMOVE reports of the scroller's steps
+    } rows[] = {
+        {"forward, held", scroller, GTSC_Top, 10, {150, 5}, {{150, 5}, {150, 5}, {152, 3}}, 14, 3},
+        {"back, the pointer on the other arrow a while",
+         scroller,
+         GTSC_Top,
+         10,
+         {140, 5},
+         {{140, 5}, {150, 5}, {140, 5}},
+         7,
+         2},
+        {"off the gadget and back", scroller, GTSC_Top, 10, {150, 5}, {{150, 20}, {150, 5}}, 12, 1},
+        {"up to the end and no further",
+         scroller,
+         GTSC_Top,
+         13,
+         {150, 5},
+         {{150, 5}, {150, 5}},
+         15,
+         1},
+        {"the track", scroller, GTSC_Top, 10, {20, 5}, {{20, 5}, {20, 5}}, 5, 0},
+        {"the knob", scroller, GTSC_Top, 10, {80, 5}, {{80, 5}, {80, 5}}, 10, 0},
+        {"down, held", view, GTLV_Top, 1, {110, 45}, {{110, 45}, {110, 45}, {110, 45}}, 5, 0},
+        {"down to the last entries",
+         view,
+         GTLV_Top,
+         1,
+         {110, 45},
+         std::vector<Point>(9, {110, 45}),
+         7,
+         0},
+        {"up, then onto the list", view, GTLV_Top, 5, {110, 30}, {{110, 30}, {20, 30}}, 3, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        GT()->GT_SetGadgetAttrs(row.gadget, nullptr, nullptr, row.top, row.from, TAG_DONE);
+        RecordingSite site;
+        host::GadgetClass &bar = ClassOf(row.gadget);
+        bar.PointerDown(row.gadget, site, row.press);
+        for (const Point &at : row.ticks) {
+            bar.Tick(row.gadget, site, at);
+        }
+        EXPECT_EQ(GetLong(row.gadget, row.top), row.to);
+        EXPECT_EQ(site.reports.size(), row.moves);
+        for (const auto &report : site.reports) {
+            EXPECT_EQ(report.idcmpClass, IDCMP_MOUSEMOVE);
+        }
+        // Once let go, a tick moves nothing.
+        bar.PointerUp(row.gadget, site, row.press, true);
+        bar.Tick(row.gadget, site, row.press);
+        EXPECT_EQ(GetLong(row.gadget, row.top), row.to);
+    }
+}
+
 TEST_F(GadToolsTest, ADraggedKnobStaysUnderThePointer) {
     // 100 entries or lines with 5 shown: the knobs are at their shortest, 6 pixels, and one step
     // moves them less than a pixel.
