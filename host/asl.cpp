@@ -3,6 +3,8 @@
 // built like any other program on the platform's public interfaces. The drawers it lists are
 // the host directories behind the platform's volume paths; the caller only ever sees platform
 // paths ("Work:Pics", "ENV:").
+#include "host/asl.h"
+
 #include "host/asl/requester.h"
 #include "host/fail.h"
 #include "host/libraries.h"
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 
 namespace host {
 namespace {
@@ -24,8 +27,22 @@ struct HostFileRequester {
 };
 static_assert(std::is_standard_layout_v<HostFileRequester>);
 
-HostFileRequester *HostRequesterOf(APTR requester) {
-    return reinterpret_cast<HostFileRequester *>(requester);
+// Never destroyed, so the report at exit still counts what is left.
+std::unordered_set<const HostFileRequester *> &Requesters() {
+    static std::unordered_set<const HostFileRequester *> &requesters =
+        *new std::unordered_set<const HostFileRequester *>;
+    return requesters;
+}
+
+HostFileRequester *HostRequesterOf(APTR requester, const char *call) {
+    auto *host = reinterpret_cast<HostFileRequester *>(requester);
+    if (Requesters().count(host) == 0) {
+        ProgrammerError(__FILE__, __LINE__,
+                        (std::string(call) + " of a requester AllocAslRequest did not give, or "
+                                             "one freed already")
+                            .c_str());
+    }
+    return host;
 }
 
 // Tags of AllocAslRequest set the request's defaults; those of AslRequest change them.
@@ -63,6 +80,7 @@ APTR AllocAslRequest(ULONG requesterType, const struct TagItem *tags) {
         return nullptr;
     }
     auto *requester = new HostFileRequester;
+    Requesters().insert(requester);
     ReadRequesterTags(requester->request, tags);
     PointAtAnswer(*requester);
     return requester;
@@ -72,7 +90,7 @@ BOOL AslRequest(APTR handle, const struct TagItem *tags) {
     if (handle == nullptr) {
         return FALSE;
     }
-    HostFileRequester &requester = *HostRequesterOf(handle);
+    HostFileRequester &requester = *HostRequesterOf(handle, "AslRequest");
     ReadRequesterTags(requester.request, tags);
     const bool confirmed = RunFileRequester(requester.request);
     PointAtAnswer(requester);
@@ -80,10 +98,19 @@ BOOL AslRequest(APTR handle, const struct TagItem *tags) {
 }
 
 void FreeAslRequest(APTR requester) {
-    delete HostRequesterOf(requester);
+    if (requester == nullptr) {
+        return;
+    }
+    HostFileRequester *host = HostRequesterOf(requester, "FreeAslRequest");
+    Requesters().erase(host);
+    delete host;
 }
 
 } // namespace
+
+int FileRequesterCount() {
+    return static_cast<int>(Requesters().size());
+}
 
 struct Interface *AslMainInterface() {
     static AslIFace iface = [] {

@@ -1,6 +1,10 @@
 // exec.library on the host: the library registry with its open and interface counts, the one
 // task's signals, message ports, lists and Forbid/Permit. Everything the program asks of exec
 // comes here through IExec; the presenters reach Wait through the idle hook.
+//
+// exec keeps the platform's rules of ownership: it knows which list each node it linked is in,
+// which messages were taken from their ports and not yet replied, and which ports it made, and a
+// call against those rules is a programmer error.
 #include "host/exec.h"
 
 #include "host/environment.h"
@@ -9,12 +13,15 @@
 
 #include <interfaces/exec.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace host {
@@ -128,6 +135,12 @@ APTR CloseLibrary(struct Library *library) {
     if (state->base.lib_OpenCnt == 0) {
         HOST_PROGRAMMER_ERROR("CloseLibrary of a library that is not open");
     }
+    // An interface lives on its library: the last close comes after every DropInterface.
+    if (state->base.lib_OpenCnt == 1 && state->row->mainInterface != nullptr &&
+        state->row->mainInterface()->Data.RefCount != 0) {
+        HOST_PROGRAMMER_ERROR("CloseLibrary while an interface got from that library is still "
+                              "held; DropInterface comes first");
+    }
     --state->base.lib_OpenCnt;
     return nullptr;
 }
@@ -163,7 +176,7 @@ void DropInterface(struct Interface *iface) {
         HOST_PROGRAMMER_ERROR("DropInterface of an interface that exec never handed out");
     }
     if (iface->Data.RefCount == 0) {
-        HOST_PROGRAMMER_ERROR("DropInterface of an interface that is not held");
+        HOST_PROGRAMMER_ERROR("DropInterface of an interface that is not held (dropped already)");
     }
     --iface->Data.RefCount;
 }
@@ -262,10 +275,37 @@ ULONG Wait(ULONG signalSet) {
     }
 }
 
+// ---- Who holds what: the lists nodes are in, the ports exec made and the messages taken from
+// them. Never destroyed, so calls made at exit still find it.
+
+struct Ownership {
+    std::unordered_map<const Node *, const List *> listOf; // each node exec linked, and where
+    std::unordered_set<const MsgPort *> ports;             // made by CreateMsgPort, not deleted
+    std::unordered_set<const Message *> taken;             // taken from a port, not yet replied
+    std::unordered_map<const MsgPort *, ReplyHandler> handlers;
+};
+
+Ownership &Owned() {
+    static Ownership &owned = *new Ownership;
+    return owned;
+}
+
+// The port whose message list this is, if exec made it.
+const MsgPort *PortOfList(const List *list) {
+    for (const MsgPort *port : Owned().ports) {
+        if (&port->mp_MsgList == list) {
+            return port;
+        }
+    }
+    return nullptr;
+}
+
 // ---- Lists. The head and tail sentinels are folded into struct List and are reached through
 // struct Node pointers, the platform's layout (see exec/lists.h).
 
+// A list made anew holds none of the nodes it held before.
 void NewList(struct List *list) {
+    std::erase_if(Owned().listOf, [list](const auto &entry) { return entry.second == list; });
     list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
     list->lh_Tail = nullptr;
     list->lh_TailPred = reinterpret_cast<Node *>(list);
@@ -276,6 +316,7 @@ void AddHead(struct List *list, struct Node *node) {
     node->ln_Pred = reinterpret_cast<Node *>(list);
     list->lh_Head->ln_Pred = node;
     list->lh_Head = node;
+    Owned().listOf[node] = list;
 }
 
 void AddTail(struct List *list, struct Node *node) {
@@ -283,11 +324,26 @@ void AddTail(struct List *list, struct Node *node) {
     node->ln_Pred = list->lh_TailPred;
     list->lh_TailPred->ln_Succ = node;
     list->lh_TailPred = node;
+    Owned().listOf[node] = list;
+}
+
+// A message sent to a port and taken out of it again is the taker's until it is replied.
+void Unlink(struct Node *node, const List *list) {
+    node->ln_Pred->ln_Succ = node->ln_Succ;
+    node->ln_Succ->ln_Pred = node->ln_Pred;
+    Ownership &owned = Owned();
+    owned.listOf.erase(node);
+    if (node->ln_Type == NT_MESSAGE && PortOfList(list) != nullptr) {
+        owned.taken.insert(reinterpret_cast<const Message *>(node));
+    }
 }
 
 void Remove(struct Node *node) {
-    node->ln_Pred->ln_Succ = node->ln_Succ;
-    node->ln_Succ->ln_Pred = node->ln_Pred;
+    auto found = Owned().listOf.find(node);
+    if (found == Owned().listOf.end()) {
+        HOST_PROGRAMMER_ERROR("Remove of a node that is in no list");
+    }
+    Unlink(node, found->second);
 }
 
 struct Node *RemHead(struct List *list) {
@@ -295,7 +351,7 @@ struct Node *RemHead(struct List *list) {
     if (head->ln_Succ == nullptr) {
         return nullptr;
     }
-    Remove(head);
+    Unlink(head, list);
     return head;
 }
 
@@ -312,19 +368,33 @@ struct MsgPort *CreateMsgPort() {
     port->mp_SigBit = static_cast<UBYTE>(bit);
     port->mp_SigTask = &Me().task;
     NewList(&port->mp_MsgList);
+
+    Owned().ports.insert(port);
     return port;
 }
 
+// The messages still waiting would be lost with the port: their senders never see them again.
 void DeleteMsgPort(struct MsgPort *port) {
     if (port == nullptr) {
         return;
     }
+    Ownership &owned = Owned();
+    if (owned.ports.count(port) == 0) {
+        HOST_PROGRAMMER_ERROR("DeleteMsgPort of a port CreateMsgPort did not make, or one "
+                              "deleted already");
+    }
+    if (port->mp_MsgList.lh_Head->ln_Succ != nullptr) {
+        HOST_PROGRAMMER_ERROR("DeleteMsgPort of a port while messages wait in it");
+    }
+    owned.ports.erase(port);
+    owned.handlers.erase(port);
     FreeSignal(static_cast<BYTE>(port->mp_SigBit));
     delete port;
 }
 
 void Deliver(struct MsgPort *port, struct Message *message, UBYTE type) {
     message->mn_Node.ln_Type = type;
+    Owned().taken.erase(message);
     AddTail(&port->mp_MsgList, &message->mn_Node);
     switch (port->mp_Flags & 3) {
     case PA_SIGNAL:
@@ -345,15 +415,28 @@ struct Message *GetMsg(struct MsgPort *port) {
     return reinterpret_cast<Message *>(RemHead(&port->mp_MsgList));
 }
 
+// Only what was taken from a port can be replied, and only once: the reply hands the message
+// back to its sender, who may free or reuse it at once.
 void ReplyMsg(struct Message *message) {
     if (message == nullptr) {
         return;
     }
-    if (message->mn_ReplyPort == nullptr) {
+    if (Owned().taken.erase(message) == 0) {
+        HOST_PROGRAMMER_ERROR("ReplyMsg of a message that was not taken from its port, or was "
+                              "replied already");
+    }
+    MsgPort *replyPort = message->mn_ReplyPort;
+    if (replyPort == nullptr) {
         message->mn_Node.ln_Type = NT_FREEMSG;
         return;
     }
-    Deliver(message->mn_ReplyPort, message, NT_REPLYMSG);
+    auto handler = Owned().handlers.find(replyPort);
+    if (handler != Owned().handlers.end()) {
+        message->mn_Node.ln_Type = NT_REPLYMSG;
+        handler->second(message);
+        return;
+    }
+    Deliver(replyPort, message, NT_REPLYMSG);
 }
 
 // ---- Task switching. With one task there is nothing to hold off; the count catches an
@@ -407,6 +490,36 @@ void SetIdleHook(IdleHook hook) {
 
 int ForbidNesting() {
     return Me().forbidNesting;
+}
+
+void SetReplyHandler(MsgPort *port, ReplyHandler handler) {
+    if (handler != nullptr) {
+        Owned().handlers[port] = handler;
+    } else {
+        Owned().handlers.erase(port);
+    }
+}
+
+void ForgetMessage(Message *message) {
+    Ownership &owned = Owned();
+    auto found = owned.listOf.find(&message->mn_Node);
+    if (found != owned.listOf.end()) {
+        Unlink(&message->mn_Node, found->second);
+    }
+    owned.taken.erase(message);
+}
+
+int MessagePortCount() {
+    return static_cast<int>(Owned().ports.size());
+}
+
+// The signals AllocSignal gave that no port of exec's holds.
+int SignalCount() {
+    ULONG held = Me().task.tc_SigAlloc & ~SystemSignals;
+    for (const MsgPort *port : Owned().ports) {
+        held &= ~(1UL << port->mp_SigBit);
+    }
+    return std::popcount(held);
 }
 
 int OpenLibraryCount(const char *name) {

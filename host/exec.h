@@ -1,6 +1,9 @@
 // Host-side hooks of exec that the presenters and tests use.
 #pragma once
 
+struct Message;
+struct MsgPort;
+
 namespace host {
 
 // Called by Wait when none of the awaited signals is pending: it blocks until input arrives and
@@ -15,5 +18,18 @@ int ForbidNesting();
 // Opens and interfaces currently held, for tests that check everything was given back.
 int OpenLibraryCount(const char *name);
 int InterfaceCount(const char *name);
+// Ports made by CreateMsgPort and not deleted, and signals AllocSignal gave that no such port
+// holds.
+int MessagePortCount();
+int SignalCount();
+
+// A message replied to the port goes to the handler at once instead of being queued there: the
+// sender takes it back the moment it is replied. nullptr removes the handler.
+using ReplyHandler = void (*)(Message *message);
+void SetReplyHandler(MsgPort *port, ReplyHandler handler);
+
+// The sender is about to free a message it sent, wherever it is now: exec takes it out of the
+// port it waits in and forgets that it was taken, so a later ReplyMsg of it is refused.
+void ForgetMessage(Message *message);
 
 } // namespace host

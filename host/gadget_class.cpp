@@ -18,8 +18,10 @@ struct Entry {
 };
 
 // Gadgets live apart from the screen: GadTools makes and binds them before any window exists.
+// Never destroyed, so the report at exit still counts what is left.
 std::unordered_map<const Gadget *, Entry> &Entries() {
-    static std::unordered_map<const Gadget *, Entry> entries;
+    static std::unordered_map<const Gadget *, Entry> &entries =
+        *new std::unordered_map<const Gadget *, Entry>;
     return entries;
 }
 
@@ -52,6 +54,13 @@ void AddGadgetRecord(const Gadget *gadget, std::unique_ptr<GadgetRecord> record)
 GadgetRecord *GadgetRecordOf(const Gadget *gadget) {
     const Entry *entry = Find(gadget);
     return entry != nullptr ? entry->record.get() : nullptr;
+}
+
+bool AnyGadgetRecord(const std::function<bool(const GadgetRecord *)> &test) {
+    const auto &entries = Entries();
+    return std::any_of(entries.begin(), entries.end(), [&test](const auto &entry) {
+        return entry.second.record != nullptr && test(entry.second.record.get());
+    });
 }
 
 int GadgetRecordCount() {

@@ -9,6 +9,7 @@
 #include <intuition/intuition.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -113,6 +114,8 @@ void AddGadgetRecord(const struct Gadget *gadget, std::unique_ptr<GadgetRecord> 
 GadgetRecord *GadgetRecordOf(const struct Gadget *gadget);
 // Gadgets entered with a record and not yet unbound.
 int GadgetRecordCount();
+// Whether the test holds for the record of any gadget entered with one.
+bool AnyGadgetRecord(const std::function<bool(const GadgetRecord *)> &test);
 
 // Draws a gadget again if it is attached to an open window (GT_SetGadgetAttrs with a window).
 void RefreshGadget(struct Window *window, struct Gadget *gadget);

@@ -1,35 +1,68 @@
 // gadtools.library of the host: contexts and gadget chains, the visual information, attribute
 // access and the message calls. Each gadget gets an object of its kind (host/gadtools/), which
 // Intuition asks to draw, to handle input and to describe itself.
+//
+// The platform's order is kept: a chain is freed only once no open window holds it, a visual
+// information only once the gadgets made with it are gone, a message got with GT_GetIMsg goes
+// back only through GT_ReplyIMsg, and a gadget freed is never used again. A call against that
+// order is a programmer error.
 #include "host/gadtools.h"
 
 #include "host/fail.h"
 #include "host/gadtools/kind.h"
+#include "host/intuition.h"
 #include "host/libraries.h"
 #include "host/tags.h"
 
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace host {
 namespace {
-
-// What GadTools keeps of a gadget it made; the gadget registry holds it until FreeGadgets.
-struct Record final : GadgetRecord {
-    struct Gadget gadget {};
-    std::unique_ptr<gadtools::Kind> kind; // none for a context gadget
-};
 
 struct VisualInfo {
     struct Screen *screen;
 };
 
+// What GadTools keeps of a gadget it made; the gadget registry holds it until FreeGadgets.
+struct Record final : GadgetRecord {
+    struct Gadget gadget {};
+    std::unique_ptr<gadtools::Kind> kind;   // none for a context gadget
+    const VisualInfo *visualInfo = nullptr; // what it was made with; none for a context gadget
+};
+
+// The records of GadTools are never destroyed, so the report at exit still reads them.
 std::set<const VisualInfo *> &VisualInfos() {
-    static std::set<const VisualInfo *> infos;
+    static std::set<const VisualInfo *> &infos = *new std::set<const VisualInfo *>;
     return infos;
+}
+
+// Where gadgets were that FreeGadgets freed, until a new gadget takes the place again.
+std::unordered_set<const struct Gadget *> &FreedGadgets() {
+    static std::unordered_set<const struct Gadget *> &freed =
+        *new std::unordered_set<const struct Gadget *>;
+    return freed;
+}
+
+// The copies GT_GetIMsg handed out, each with the message it copied.
+std::unordered_map<struct IntuiMessage *, struct IntuiMessage *> &Copies() {
+    static std::unordered_map<struct IntuiMessage *, struct IntuiMessage *> &copies =
+        *new std::unordered_map<struct IntuiMessage *, struct IntuiMessage *>;
+    return copies;
+}
+
+void RefuseFreed(const struct Gadget *gadget, const char *call) {
+    if (gadget != nullptr && FreedGadgets().count(gadget) != 0) {
+        ProgrammerError(__FILE__, __LINE__,
+                        (std::string(call) + " on a gadget already freed").c_str());
+    }
 }
 
 // The record of a gadget GadTools made; nullptr for any other.
@@ -45,6 +78,7 @@ gadtools::Kind *KindOf(const struct Gadget *gadget) {
 Record *NewRecord() {
     auto record = std::make_unique<Record>();
     Record *made = record.get();
+    FreedGadgets().erase(&made->gadget);
     AddGadgetRecord(&made->gadget, std::move(record));
     return made;
 }
@@ -94,15 +128,22 @@ struct Gadget *CreateContext(struct Gadget **glistPtr) {
 
 struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct NewGadget *newGadget,
                              const struct TagItem *tags) {
+    RefuseFreed(previous, "CreateGadgetA");
     if (ShouldFail("CreateGadget") || previous == nullptr || newGadget == nullptr ||
         newGadget->ng_VisualInfo == nullptr) {
         return nullptr;
     }
     const KindRow *row = FindKind(kind);
+    const auto *visualInfo = static_cast<const VisualInfo *>(newGadget->ng_VisualInfo);
+    if (VisualInfos().count(visualInfo) == 0) {
+        HOST_PROGRAMMER_ERROR("CreateGadgetA with a visual information already freed or never "
+                              "got with GetVisualInfoA");
+    }
     if (row == nullptr) {
         return nullptr;
     }
     Record *record = NewRecord();
+    record->visualInfo = visualInfo;
     struct Gadget *gadget = &record->gadget;
     gadget->LeftEdge = newGadget->ng_LeftEdge;
     gadget->TopEdge = newGadget->ng_TopEdge;
@@ -123,10 +164,20 @@ struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct N
 }
 
 // Frees the chain up to its end or the first gadget that is not one of ours (a window's own).
+// A window shows and hits its gadgets until it closes, so none of them may go before.
 void FreeGadgets(struct Gadget *gadgets) {
+    RefuseFreed(gadgets, "FreeGadgets");
+    for (const struct Gadget *gadget = gadgets; gadget != nullptr && RecordOf(gadget) != nullptr;
+         gadget = gadget->NextGadget) {
+        if (WindowHolding(gadget) != nullptr) {
+            HOST_PROGRAMMER_ERROR("FreeGadgets of a chain still attached to an open window; "
+                                  "CloseWindow comes first");
+        }
+    }
     while (gadgets != nullptr && RecordOf(gadgets) != nullptr) {
         struct Gadget *next = gadgets->NextGadget;
         SetGadgetClass(gadgets, nullptr);
+        FreedGadgets().insert(gadgets);
         gadgets = next;
     }
 }
@@ -140,15 +191,30 @@ APTR GetVisualInfoA(struct Screen *screen, const struct TagItem *) {
     return info;
 }
 
+// The gadgets made with a visual information draw with it for as long as they live.
 void FreeVisualInfo(APTR visualInfo) {
-    auto *info = static_cast<VisualInfo *>(visualInfo);
-    if (VisualInfos().erase(info) != 0) {
-        delete info;
+    if (visualInfo == nullptr) {
+        return;
     }
+    auto *info = static_cast<VisualInfo *>(visualInfo);
+    if (VisualInfos().count(info) == 0) {
+        HOST_PROGRAMMER_ERROR("FreeVisualInfo of a visual information already freed or never got "
+                              "with GetVisualInfoA");
+    }
+    if (AnyGadgetRecord([info](const GadgetRecord *record) {
+            const auto *ours = dynamic_cast<const Record *>(record);
+            return ours != nullptr && ours->visualInfo == info;
+        })) {
+        HOST_PROGRAMMER_ERROR("FreeVisualInfo while gadgets made with it still exist; "
+                              "FreeGadgets comes first");
+    }
+    VisualInfos().erase(info);
+    delete info;
 }
 
 void GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Requester *,
                         const struct TagItem *tags) {
+    RefuseFreed(gadget, "GT_SetGadgetAttrsA");
     gadtools::Kind *kind = KindOf(gadget);
     if (kind == nullptr) {
         return;
@@ -168,6 +234,7 @@ void GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Req
 
 LONG GT_GetGadgetAttrsA(struct Gadget *gadget, struct Window *, struct Requester *,
                         const struct TagItem *tags) {
+    RefuseFreed(gadget, "GT_GetGadgetAttrsA");
     const gadtools::Kind *kind = KindOf(gadget);
     if (kind == nullptr) {
         return 0;
@@ -181,15 +248,34 @@ LONG GT_GetGadgetAttrsA(struct Gadget *gadget, struct Window *, struct Requester
     return found;
 }
 
-// The host's gadgets send only the messages their users expect, so the messages pass unchanged.
+// The caller gets GadTools' own copy of the message, as on the platform; the host's gadgets send
+// only the messages their users expect, so the copy says what the message said.
 struct IntuiMessage *GT_GetIMsg(struct MsgPort *port) {
-    return reinterpret_cast<struct IntuiMessage *>(Exec()->GetMsg(port));
+    auto *message = reinterpret_cast<struct IntuiMessage *>(Exec()->GetMsg(port));
+    if (message == nullptr) {
+        return nullptr;
+    }
+    auto *copy = new IntuiMessage(*message);
+    copy->ExecMessage.mn_Node.ln_Succ = nullptr;
+    copy->ExecMessage.mn_Node.ln_Pred = nullptr;
+    Copies().emplace(copy, message);
+    return copy;
 }
 
+// Only a copy GT_GetIMsg handed out comes back here, and its message goes back to Intuition.
 void GT_ReplyIMsg(struct IntuiMessage *message) {
-    if (message != nullptr) {
-        Exec()->ReplyMsg(&message->ExecMessage);
+    if (message == nullptr) {
+        return;
     }
+    auto found = Copies().find(message);
+    if (found == Copies().end()) {
+        HOST_PROGRAMMER_ERROR("GT_ReplyIMsg of a message not got with GT_GetIMsg, or replied "
+                              "already, or of a window closed since");
+    }
+    struct IntuiMessage *original = found->second;
+    Copies().erase(found);
+    delete message;
+    Exec()->ReplyMsg(&original->ExecMessage);
 }
 
 // The host's windows keep their pixels, so a refresh has no damage of gadgets to repair.
@@ -212,6 +298,32 @@ void GT_RefreshWindow(struct Window *window, struct Requester *) {
 
 int VisualInfoCount() {
     return static_cast<int>(VisualInfos().size());
+}
+
+int VisualInfoCountOn(const struct Screen *screen) {
+    return static_cast<int>(
+        std::count_if(VisualInfos().begin(), VisualInfos().end(),
+                      [screen](const VisualInfo *info) { return info->screen == screen; }));
+}
+
+int GadgetChainCount() {
+    int contexts = 0;
+    AnyGadgetRecord([&contexts](const GadgetRecord *record) {
+        const auto *ours = dynamic_cast<const Record *>(record);
+        contexts += ours != nullptr && ours->kind == nullptr ? 1 : 0;
+        return false;
+    });
+    return contexts;
+}
+
+void ForgetCopiesOf(const struct IntuiMessage *message) {
+    std::erase_if(Copies(), [message](const auto &entry) {
+        if (entry.second != message) {
+            return false;
+        }
+        delete entry.first;
+        return true;
+    });
 }
 
 // GadTools is the only library of the host that makes gadgets.

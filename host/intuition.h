@@ -33,6 +33,12 @@ bool AskToClose();
 // A gadget is going away (its class is unbound): it stops being the target of the pointer's
 // press and of the keyboard.
 void ForgetGadget(const struct Gadget *gadget);
+// The open window whose gadget list holds the gadget; nullptr when none does.
+const struct Window *WindowHolding(const struct Gadget *gadget);
+
+// The titles of the open windows, front to back, for the report of what a program still holds
+// at exit.
+std::vector<std::string> OpenWindowTitles();
 
 // IDCMP_INTUITICKS, about ten a second, go to the active window while it asks for them, one at a
 // time: none is sent while the last still waits in the window's port. Each tick also repeats

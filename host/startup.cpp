@@ -1,9 +1,13 @@
 // The start-up code: before the program's main() runs it makes SysBase, IExec, DOSBase and IDOS
 // valid, as the platform's C library start-up does, and at exit gives them back. main() is the
 // program's entry point as it stands and its result is the process's exit status.
+#include "host/asl.h"
 #include "host/clock.h"
+#include "host/dos.h"
 #include "host/exec.h"
 #include "host/fail.h"
+#include "host/gadtools.h"
+#include "host/intuition.h"
 #include "host/libraries.h"
 
 #include <proto/dos.h>
@@ -11,6 +15,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 struct Library *SysBase = nullptr;
 struct ExecIFace *IExec = nullptr;
@@ -20,17 +26,77 @@ struct DOSIFace *IDOS = nullptr;
 namespace host {
 namespace {
 
-// Anything still open here was taken by the program and never given back.
-void ReportHeldLibraries() {
-    if (ProgramEndedEarly()) {
-        return;
+// What a program holds of one library: one text per kind of resource still held.
+using Held = std::vector<std::string>;
+
+// "3 visual informations" for a count that is not 0.
+void Count(Held &held, int count, const char *one, const char *many) {
+    if (count != 0) {
+        held.push_back(std::to_string(count) + " " + (count == 1 ? one : many));
     }
+}
+
+Held HeldOfExec() {
+    Held held;
     for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
         int opens = OpenLibraryCount(row->name);
         int interfaces = InterfaceCount(row->name);
         if (opens != 0 || interfaces != 0) {
-            std::fprintf(stderr, "exec: %s still held at exit: %d open(s), %d interface(s)\n",
-                         row->name, opens, interfaces);
+            held.push_back(std::string(row->name) + ": " + std::to_string(opens) + " open(s), " +
+                           std::to_string(interfaces) + " interface(s)");
+        }
+    }
+    Count(held, MessagePortCount(), "message port", "message ports");
+    Count(held, SignalCount(), "signal bit", "signal bits");
+    return held;
+}
+
+Held HeldOfDos() {
+    Held held;
+    Count(held, LockCount(), "file lock", "file locks");
+    return held;
+}
+
+Held HeldOfIntuition() {
+    Held held;
+    Count(held, PubScreenLockCount(), "lock on the default public screen",
+          "locks on the default public screen");
+    for (const std::string &title : OpenWindowTitles()) {
+        held.push_back("window \"" + title + "\"");
+    }
+    return held;
+}
+
+Held HeldOfGadTools() {
+    Held held;
+    Count(held, GadgetChainCount(), "gadget chain", "gadget chains");
+    Count(held, VisualInfoCount(), "visual information", "visual informations");
+    return held;
+}
+
+Held HeldOfAsl() {
+    Held held;
+    Count(held, FileRequesterCount(), "file requester", "file requesters");
+    return held;
+}
+
+// library     what the program holds of it
+const struct {
+    const char *library;
+    Held (*held)();
+} HeldResources[] = {
+    {"exec", HeldOfExec},         {"dos", HeldOfDos}, {"intuition", HeldOfIntuition},
+    {"gadtools", HeldOfGadTools}, {"asl", HeldOfAsl},
+};
+
+// Anything still held here was taken by the program and never given back.
+void ReportHeldResources() {
+    if (ProgramEndedEarly()) {
+        return;
+    }
+    for (const auto &row : HeldResources) {
+        for (const std::string &what : row.held()) {
+            std::fprintf(stderr, "%s: %s still held at exit\n", row.library, what.c_str());
         }
     }
 }
@@ -45,7 +111,7 @@ void GiveBackStartUpLibraries() {
     exec->CloseLibrary(SysBase);
     IExec = nullptr;
     SysBase = nullptr;
-    ReportHeldLibraries();
+    ReportHeldResources();
 }
 
 // Runs before every ordinary static constructor, so that those may use IExec and IDOS too. The

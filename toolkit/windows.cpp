@@ -61,15 +61,34 @@ void DrainWindowMessages(struct MsgPort *port, struct Window *window) {
     }
 }
 
+/* Whether a port no window of the slots but the one closing uses, with nothing left in it. */
+static int32_t PortLeftAlone(struct MsgPort *port, struct Window *closing) {
+    for (int32_t slot = 0; slot < SlotCount; slot++) {
+        struct Window *window = WindowTable.windows[slot];
+        if (window != NULL && window != closing && window->UserPort == port) {
+            return 0;
+        }
+    }
+    return IsListEmpty(&port->mp_MsgList);
+}
+
 void DrainAndCloseWindow(struct Window *window) {
+    struct MsgPort *port = window->UserPort;
     /* No message may arrive between the drain and the end of the window's classes. */
     IExec->Forbid();
-    DrainWindowMessages(window->UserPort, window);
+    DrainWindowMessages(port, window);
     window->UserPort = NULL;
     IIntuition->ModifyIDCMP(window, 0);
     IExec->Permit();
+    /* With UserPort cleared before ModifyIDCMP, Intuition leaves the port alone, also when it
+       made it: the port is ours now. It goes once no other window is served through it; a port
+       still shared, or holding another window's messages, stays with its other users. */
+    int32_t deletePort = PortLeftAlone(port, window);
     printf("close window now!!\n");
     IIntuition->CloseWindow(window);
+    if (deletePort) {
+        IExec->DeleteMsgPort(port);
+    }
 }
 
 void SelectWindow(int32_t index) {

@@ -87,6 +87,20 @@ void ForgetGadget(const Gadget *gadget) {
     }
 }
 
+const Window *WindowHolding(const Gadget *gadget) {
+    if (ScreenState *state = Current()) {
+        for (auto &host : state->windows) {
+            for (const Gadget *attached = host->window.FirstGadget; attached != nullptr;
+                 attached = attached->NextGadget) {
+                if (attached == gadget) {
+                    return &host->window;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 void RefreshGadget(Window *window, Gadget *gadget) {
     HostWindow *host = Find(Current(), window);
     if (host == nullptr) {

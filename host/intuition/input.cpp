@@ -62,7 +62,6 @@ ScreenState *NoteButton(int x, int y, bool shift) {
     if (state == nullptr) {
         return nullptr;
     }
-    FreeReplied(*state);
     state->pointerX = x;
     state->pointerY = y;
     state->qualifier = shift ? IEQUALIFIER_LSHIFT : 0;
@@ -91,7 +90,6 @@ bool TickWaiting(const ScreenState &state, const HostWindow &host) {
 }
 
 void Tick(ScreenState &state, HostWindow &host) {
-    FreeReplied(state);
     const Press &press = state.press;
     if (press.target == Press::Target::Gadget && press.window == &host) {
         if (GadgetClass *implementation = GadgetClassOf(press.gadget)) {
@@ -185,7 +183,6 @@ void PointerMove(int x, int y) {
     if (state == nullptr) {
         return;
     }
-    FreeReplied(*state);
     if (x == state->pointerX && y == state->pointerY) {
         return; // a pointer that stays put has not moved
     }
@@ -258,7 +255,6 @@ void KeyDown(const KeyPress &key) {
     if (state == nullptr || state->active == nullptr) {
         return;
     }
-    FreeReplied(*state);
     state->qualifier = key.shift ? IEQUALIFIER_LSHIFT : 0;
     HostWindow &host = *state->active;
     Gadget *gadget = host.keyGadget;
@@ -337,7 +333,6 @@ bool AskToClose() {
     if (target == nullptr) {
         return false;
     }
-    FreeReplied(*state);
     Post(*state, *target, IDCMP_CLOSEWINDOW, 0, nullptr);
     return true;
 }

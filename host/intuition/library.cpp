@@ -4,6 +4,7 @@
 #include "host/intuition/state.h"
 
 #include "host/fail.h"
+#include "host/gadtools.h"
 #include "host/libraries.h"
 #include "host/tags.h"
 
@@ -38,23 +39,25 @@ Screen *LockPubScreen(CONST_STRPTR name) {
     return screen;
 }
 
-// A name says which screen to unlock; the screen pointer counts only without one.
+// A name says which screen to unlock; the screen pointer counts only without one. Windows keep
+// their screen open by themselves, so unlocking it while windows stay open on it is fine; a
+// visual information describes the screen only while a lock keeps it.
 void UnlockPubScreen(CONST_STRPTR name, Screen *screen) {
     ScreenState *state = Current();
-    if (state == nullptr) {
-        return;
-    }
     if (name != nullptr) {
         if (!NamesDefaultScreen(name)) {
             return;
         }
-        screen = &state->screen;
-    }
-    if (screen == nullptr || screen != &state->screen) {
+        screen = state != nullptr ? &state->screen : nullptr;
+    } else if (screen == nullptr) {
         return;
     }
-    if (state->locks == 0) {
-        HOST_PROGRAMMER_ERROR("UnlockPubScreen without a lock");
+    if (state == nullptr || screen != &state->screen || state->locks == 0) {
+        HOST_PROGRAMMER_ERROR("UnlockPubScreen without a matching lock");
+    }
+    if (state->locks == 1 && VisualInfoCountOn(screen) != 0) {
+        HOST_PROGRAMMER_ERROR("UnlockPubScreen gives up the last lock while a visual information "
+                              "of the screen is still held; FreeVisualInfo comes first");
     }
     state->locks--;
 }
@@ -202,7 +205,7 @@ void CloseWindow(Window *window) {
     if (window == nullptr) {
         return;
     }
-    HostWindow &host = Known(window);
+    HostWindow &host = Known(window, "CloseWindow");
     ScreenState &state = *Current();
     if (state.press.window == &host) {
         state.press = {};
@@ -211,12 +214,11 @@ void CloseWindow(Window *window) {
     if (wasActive) {
         state.active = nullptr;
     }
-    FreeQueued(state, window->UserPort, window);
+    // Every message sent to the window goes with it, also one taken and not yet replied.
+    FreeMessagesOf(state, window);
     if (host.ownPort != nullptr) {
-        FreeQueued(state, host.ownPort, window);
         IExec->DeleteMsgPort(host.ownPort);
     }
-    FreeReplied(state);
     // The gadgets stay with their owner, who frees them after the window is gone.
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
                                      [&host](const auto &entry) { return entry.get() == &host; }));
@@ -228,17 +230,18 @@ void CloseWindow(Window *window) {
 }
 
 BOOL ModifyIDCMP(Window *window, ULONG flags) {
-    HostWindow &host = Known(window);
+    HostWindow &host = Known(window, "ModifyIDCMP");
     ScreenState &state = *Current();
     if (flags == 0) {
-        // A caller that shares one port between windows takes it out of UserPort first; only
-        // a port Intuition still finds there and made itself goes away.
+        // A port Intuition made and still finds in UserPort goes away with its waiting messages.
+        // A caller that took the port out of UserPort first has taken it over: Intuition gives
+        // up only its side, and the port, with anything still in it, is the caller's to delete.
         if (window->UserPort != nullptr && window->UserPort == host.ownPort) {
             FreeQueued(state, host.ownPort, window);
             IExec->DeleteMsgPort(host.ownPort);
-            host.ownPort = nullptr;
             window->UserPort = nullptr;
         }
+        host.ownPort = nullptr;
         window->IDCMPFlags = 0;
         return TRUE;
     }
@@ -256,7 +259,7 @@ BOOL ModifyIDCMP(Window *window, ULONG flags) {
 }
 
 UWORD AddGList(Window *window, Gadget *gadget, UWORD position, WORD numGad, Requester *) {
-    Known(window);
+    Known(window, "AddGList");
     if (gadget == nullptr) {
         return 0;
     }
@@ -276,7 +279,7 @@ UWORD AddGList(Window *window, Gadget *gadget, UWORD position, WORD numGad, Requ
 }
 
 void RefreshGList(Gadget *gadgets, Window *window, Requester *, WORD numGad) {
-    HostWindow &host = Known(window);
+    HostWindow &host = Known(window, "RefreshGList");
     for (Gadget *gadget = gadgets; gadget != nullptr && numGad != 0;
          gadget = gadget->NextGadget, numGad--) {
         DrawGadget(host, gadget);

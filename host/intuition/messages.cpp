@@ -1,40 +1,75 @@
 // Intuition's messages: each IntuiMessage is made here, queued at a window's UserPort, and
-// freed once it comes back replied, when its window closes, or at exit.
+// freed the moment it is replied, when its window closes (also one taken and not yet replied:
+// it belongs to the window), or at exit.
 #include "host/intuition/state.h"
 
 #include "host/clock.h"
+#include "host/exec.h"
+#include "host/fail.h"
+#include "host/gadtools.h"
 
 #include <proto/exec.h>
+
+#include <vector>
 
 namespace host::intuition {
 
 namespace {
 
-bool IsOurs(const Message *message, const ScreenState &state) {
-    return message->mn_ReplyPort == state.replyPort;
+void Free(ScreenState &state, IntuiMessage *message) {
+    ForgetMessage(&message->ExecMessage);
+    ForgetCopiesOf(message);
+    state.messages.erase(message);
+    delete message;
+}
+
+void FreeReplied(Message *message) {
+    ScreenState *state = Current();
+    auto *intuiMessage = reinterpret_cast<IntuiMessage *>(message);
+    if (state == nullptr || state->messages.count(intuiMessage) == 0) {
+        HOST_PROGRAMMER_ERROR("a message came back to intuition that intuition never sent");
+    }
+    Free(*state, intuiMessage);
 }
 
 } // namespace
 
-void FreeReplied(ScreenState &state) {
-    while (Message *message = IExec->GetMsg(state.replyPort)) {
-        delete reinterpret_cast<IntuiMessage *>(message);
+void MakeReplyPort(ScreenState &state) {
+    state.replyPort = IExec->CreateMsgPort();
+    if (state.replyPort == nullptr) {
+        HOST_PROGRAMMER_ERROR("no signal left for intuition's reply port");
     }
+    state.replyPort->mp_Flags = PA_IGNORE;
+    SetReplyHandler(state.replyPort, FreeReplied);
+}
+
+void DeleteReplyPort(ScreenState &state) {
+    IExec->DeleteMsgPort(state.replyPort);
+    state.replyPort = nullptr;
 }
 
 void FreeQueued(ScreenState &state, MsgPort *port, const Window *window) {
-    if (port == nullptr) {
-        return;
-    }
-    Node *node = port->mp_MsgList.lh_Head;
-    while (node->ln_Succ != nullptr) {
-        Node *next = node->ln_Succ;
+    std::vector<IntuiMessage *> queued;
+    for (Node *node = port->mp_MsgList.lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ) {
         auto *message = reinterpret_cast<IntuiMessage *>(node);
-        if (IsOurs(&message->ExecMessage, state) && message->IDCMPWindow == window) {
-            IExec->Remove(node);
-            delete message;
+        if (state.messages.count(message) != 0 && message->IDCMPWindow == window) {
+            queued.push_back(message);
         }
-        node = next;
+    }
+    for (IntuiMessage *message : queued) {
+        Free(state, message);
+    }
+}
+
+void FreeMessagesOf(ScreenState &state, const Window *window) {
+    std::vector<IntuiMessage *> sent;
+    for (IntuiMessage *message : state.messages) {
+        if (message->IDCMPWindow == window) {
+            sent.push_back(message);
+        }
+    }
+    for (IntuiMessage *message : sent) {
+        Free(state, message);
     }
 }
 
@@ -61,20 +96,19 @@ void Post(ScreenState &state, HostWindow &host, ULONG idcmpClass, UWORD code, AP
     message->Seconds = static_cast<ULONG>(now / 1000000);
     message->Micros = static_cast<ULONG>(now % 1000000);
     message->IDCMPWindow = &window;
+    state.messages.insert(message);
     IExec->PutMsg(window.UserPort, &message->ExecMessage);
 }
 
-// At exit, also one in the middle of a run, the messages and ports Intuition made go back while
-// exec is still there; the windows themselves go with the screen's static state.
+// At exit, also one in the middle of a run, the messages and ports Intuition made go back.
 void FreeMessagesAtExit() {
     ScreenState *state = Current();
     if (state == nullptr || IExec == nullptr) {
         return;
     }
     for (auto &host : state->windows) {
-        FreeQueued(*state, host->window.UserPort, &host->window);
+        FreeMessagesOf(*state, &host->window);
         if (host->ownPort != nullptr) {
-            FreeQueued(*state, host->ownPort, &host->window);
             IExec->DeleteMsgPort(host->ownPort);
             if (host->window.UserPort == host->ownPort) {
                 host->window.UserPort = nullptr;
@@ -82,9 +116,7 @@ void FreeMessagesAtExit() {
             host->ownPort = nullptr;
         }
     }
-    FreeReplied(*state);
-    IExec->DeleteMsgPort(state->replyPort);
-    state->replyPort = nullptr;
+    DeleteReplyPort(*state);
 }
 
 } // namespace host::intuition

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace host::intuition {
@@ -28,8 +29,9 @@ struct ScreenSlot {
     std::unique_ptr<ScreenState> screen;
 };
 
+// Never destroyed, so the report at exit still sees the locks and windows left.
 ScreenSlot &Slot() {
-    static ScreenSlot slot;
+    static ScreenSlot &slot = *new ScreenSlot;
     return slot;
 }
 
@@ -50,6 +52,16 @@ bool ParseScreenSize(const char *setting, int &width, int &height) {
 void IdleUntilInput() {
     if (ScreenState *state = Current()) {
         state->presenter->AwaitInput();
+    }
+}
+
+// At exit the messages and ports go back while exec is still there, and the presenter gives up
+// its display; the screen itself stays for the report of what the program held.
+void CloseAtExit() {
+    FreeMessagesAtExit();
+    if (ScreenState *state = Current()) {
+        SetIdleHook(nullptr);
+        state->presenter.reset();
     }
 }
 
@@ -79,11 +91,7 @@ std::unique_ptr<ScreenState> MakeScreen() {
     screen.RastPort.Layer = &state->layer;
     screen.RastPort.FgPen = TextPen;
     DrawScreenBar(*state);
-    state->replyPort = IExec->CreateMsgPort();
-    if (state->replyPort == nullptr) {
-        HOST_PROGRAMMER_ERROR("no signal left for intuition's reply port");
-    }
-    state->replyPort->mp_Flags = PA_IGNORE;
+    MakeReplyPort(*state);
     return state;
 }
 
@@ -105,10 +113,11 @@ HostWindow *Find(ScreenState *state, const Window *window) {
     return nullptr;
 }
 
-HostWindow &Known(const Window *window) {
+HostWindow &Known(const Window *window, const char *call) {
     HostWindow *host = Find(Current(), window);
     if (host == nullptr) {
-        HOST_PROGRAMMER_ERROR("a window intuition did not open, or one already closed");
+        ProgrammerError(__FILE__, __LINE__,
+                        (std::string(call) + " of a window that is not open").c_str());
     }
     return *host;
 }
@@ -134,13 +143,23 @@ Screen *DefaultScreen() {
         slot.made = true;
         slot.screen = MakeScreen();
         if (ScreenState *state = slot.screen.get()) {
-            static const bool registered = std::atexit(FreeMessagesAtExit) == 0;
+            static const bool registered = std::atexit(CloseAtExit) == 0;
             (void)registered;
             state->presenter = CreatePresenter(state->screen.Width, state->screen.Height);
             SetIdleHook(IdleUntilInput);
         }
     }
     return slot.screen ? &slot.screen->screen : nullptr;
+}
+
+std::vector<std::string> OpenWindowTitles() {
+    std::vector<std::string> titles;
+    if (const ScreenState *state = Current()) {
+        for (const auto &host : state->windows) {
+            titles.push_back(host->title);
+        }
+    }
+    return titles;
 }
 
 int PubScreenLockCount() {
@@ -155,8 +174,7 @@ void DiscardScreen() {
             HOST_PROGRAMMER_ERROR("DiscardScreen while windows are open or locks are held");
         }
         SetIdleHook(nullptr);
-        FreeReplied(*state);
-        IExec->DeleteMsgPort(state->replyPort);
+        DeleteReplyPort(*state);
     }
     slot.screen.reset();
     slot.made = false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace host::intuition {
@@ -43,7 +44,8 @@ struct ScreenState {
     std::vector<std::unique_ptr<HostWindow>> windows; // front to back
     HostWindow *active = nullptr;
     int locks = 0;
-    MsgPort *replyPort = nullptr; // where replied messages come back to be freed
+    MsgPort *replyPort = nullptr; // replied messages come back here and are freed at once
+    std::unordered_set<IntuiMessage *> messages; // sent and not yet back: queued or taken
     Press press;
     int pointerX = 0;
     int pointerY = 0;
@@ -62,16 +64,21 @@ inline bool Contains(const Rect &box, int x, int y) {
 // The screen made by DefaultScreen; nullptr before, and for AMIGA_HOST_SCREEN=none.
 ScreenState *Current();
 HostWindow *Find(ScreenState *state, const Window *window);
-// The host window of a window intuition opened and has not closed; anything else is a misuse.
-HostWindow &Known(const Window *window);
+// The host window of a window intuition opened and has not closed; anything else is a misuse
+// of the call named.
+HostWindow &Known(const Window *window, const char *call);
 // The platform keeps the screen's window list front to back.
 void RelinkWindows(ScreenState &state);
 
 // ---- Messages (messages.cpp)
 
-void FreeReplied(ScreenState &state);
-// Takes the window's messages that nobody has taken yet out of a port and frees them.
+// Makes the screen's reply port, where a replied message goes back to be freed at once.
+void MakeReplyPort(ScreenState &state);
+void DeleteReplyPort(ScreenState &state);
+// Frees the window's messages that still wait in the port, taken by nobody yet.
 void FreeQueued(ScreenState &state, MsgPort *port, const Window *window);
+// Frees every message sent to the window, queued or taken and not yet replied.
+void FreeMessagesOf(ScreenState &state, const Window *window);
 // Queues a message of the class at the window's UserPort if the window listens to it; the
 // window's mouse position is brought up to date either way.
 void Post(ScreenState &state, HostWindow &host, ULONG idcmpClass, UWORD code, APTR address);

@@ -29,10 +29,11 @@ TEST(StartUpTest, WithoutExecLibraryTheProgramDoesNotStart) {
 }
 
 TEST(StartUpTest, ALibraryTheProgramKeptOpenIsReportedAtExit) {
-    testing_support::ProcessResult result = testing_support::RunProcess({STARTUP_PROBE, "keep"});
+    testing_support::ProcessResult result = testing_support::RunProcess(
+        {STARTUP_PROBE, "keep"}, {}, testing_support::AtExit::MayHold);
     EXPECT_EQ(result.exitStatus, 7);
     EXPECT_EQ(result.err,
-              "exec: intuition.library still held at exit: 1 open(s), 0 interface(s)\n");
+              "exec: intuition.library: 1 open(s), 0 interface(s) still held at exit\n");
 }
 
 } // namespace

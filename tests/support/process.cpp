@@ -1,5 +1,7 @@
 #include "tests/support/process.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,7 +13,8 @@
 namespace testing_support {
 
 ProcessResult RunProcess(const std::vector<std::string> &argv,
-                         const std::vector<std::pair<std::string, std::string>> &env) {
+                         const std::vector<std::pair<std::string, std::string>> &env,
+                         AtExit atExit) {
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -71,7 +74,14 @@ ProcessResult RunProcess(const std::vector<std::string> &argv,
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (atExit == AtExit::GivesAllBack && ReportsHeldResources(result)) {
+        ADD_FAILURE() << argv[0] << " ended holding platform resources:\n" << result.err;
+    }
     return result;
+}
+
+bool ReportsHeldResources(const ProcessResult &result) {
+    return result.err.find(" still held at exit\n") != std::string::npos;
 }
 
 std::string EditorPath() {

@@ -13,9 +13,17 @@ struct ProcessResult {
     std::string err;
 };
 
+// What a run may leave behind: a program of the host reports at exit every platform resource it
+// still holds, and a run that was to give everything back fails the test when it reports any.
+enum class AtExit { GivesAllBack, MayHold };
+
 // Runs argv[0] with the current environment plus env (NAME, VALUE), standard input empty.
 ProcessResult RunProcess(const std::vector<std::string> &argv,
-                         const std::vector<std::pair<std::string, std::string>> &env = {});
+                         const std::vector<std::pair<std::string, std::string>> &env = {},
+                         AtExit atExit = AtExit::GivesAllBack);
+
+// Whether a run's standard error holds the host's report of resources still held at exit.
+bool ReportsHeldResources(const ProcessResult &result);
 
 // The path of the editor executable under test (set by CTest).
 std::string EditorPath();
