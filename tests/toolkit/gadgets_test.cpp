@@ -11,11 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The test is linked with free wrapped (-Wl,--wrap=free), so that it sees which blocks the
+// toolkit gives back to the C library.
+std::vector<void *> *FreedBlocks; // recorded while set
+
+extern "C" void __real_free(void *block);
+extern "C" void __wrap_free(void *block) {
+    if (FreedBlocks != nullptr && block != nullptr) {
+        FreedBlocks->push_back(block);
+    }
+    __real_free(block);
+}
 
 namespace {
 
@@ -434,11 +447,19 @@ TEST_F(GadgetsTest, LabelNodesGoAtTheTailAndEveryResourceIsGivenBackOnce) {
     EXPECT_EQ(list.lh_Head->ln_Type, 0);
     EXPECT_EQ(list.lh_Head->ln_Pri, 0);
 
+    const std::vector<void *> nodes = {list.lh_Head, list.lh_Head->ln_Succ};
+
     AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
     MakeNumberGadget(2, GadgetListTable.last[1], 0, 0, 10, 10, "Two");
     FreeGadgetList(1);
+    std::vector<void *> freed;
+    FreedBlocks = &freed;
     ReleaseGadgetResources();
+    FreedBlocks = nullptr;
     EXPECT_EQ(recorder_.visualInfosFreed, 2);
+    for (void *node : nodes) {
+        EXPECT_EQ(std::count(freed.begin(), freed.end(), node), 1) << "a label node given back";
+    }
     ReleaseGadgetResources();
     EXPECT_EQ(recorder_.visualInfosFreed, 2);
 }
