@@ -23,6 +23,8 @@ struct State {
     std::vector<AttrsChange> changes;
     int failAt = 0;
     int created = 0;
+    int visualInfosHeld = 0;
+    std::vector<std::string> *log = nullptr;
 };
 
 State &Fake() {
@@ -89,11 +91,38 @@ Gadget *CreateGadgetA(ULONG kind, Gadget *previous, const NewGadget *description
     return creation.gadget;
 }
 
-void FreeGadgets(Gadget *) {}
+void Log(const char *call) {
+    if (Fake().log != nullptr) {
+        Fake().log->push_back(call);
+    }
+}
+
+void FreeGadgets(Gadget *) {
+    Log("FreeGadgets");
+}
 APTR GetVisualInfoA(Screen *screen, const TagItem *) {
+    ++Fake().visualInfosHeld;
     return screen;
 }
-void FreeVisualInfo(APTR) {}
+void FreeVisualInfo(APTR) {
+    --Fake().visualInfosHeld;
+    Log("FreeVisualInfo");
+}
+
+// The messages are the test's own: taken off the port's list as they stand.
+IntuiMessage *GT_GetIMsg(MsgPort *port) {
+    Log("GT_GetIMsg");
+    Node *node = port->mp_MsgList.lh_Head;
+    if (node->ln_Succ == nullptr) {
+        return nullptr;
+    }
+    node->ln_Pred->ln_Succ = node->ln_Succ;
+    node->ln_Succ->ln_Pred = node->ln_Pred;
+    return reinterpret_cast<IntuiMessage *>(node);
+}
+void GT_ReplyIMsg(IntuiMessage *) {
+    Log("GT_ReplyIMsg");
+}
 
 void GT_SetGadgetAttrsA(Gadget *gadget, Window *window, Requester *, const TagItem *tags) {
     State &fake = Fake();
@@ -134,6 +163,8 @@ void Install(int failAt) {
     fake.changes.clear();
     fake.failAt = failAt;
     fake.created = 0;
+    fake.visualInfosHeld = 0;
+    fake.log = nullptr;
     Interface = GadToolsIFace{};
     Interface.CreateContext = CreateContext;
     Interface.CreateGadgetA = CreateGadgetA;
@@ -142,12 +173,26 @@ void Install(int failAt) {
     Interface.FreeVisualInfo = FreeVisualInfo;
     Interface.GT_SetGadgetAttrsA = GT_SetGadgetAttrsA;
     Interface.GT_GetGadgetAttrsA = GT_GetGadgetAttrsA;
+    Interface.GT_GetIMsg = GT_GetIMsg;
+    Interface.GT_ReplyIMsg = GT_ReplyIMsg;
     Saved = IGadTools;
     IGadTools = &Interface;
 }
 
 void Uninstall() {
     IGadTools = Saved;
+}
+
+GadToolsIFace *Installed() {
+    return &Interface;
+}
+
+void LogCallsInto(std::vector<std::string> *log) {
+    Fake().log = log;
+}
+
+int VisualInfosHeld() {
+    return Fake().visualInfosHeld;
 }
 
 const std::vector<Creation> &Creations() {

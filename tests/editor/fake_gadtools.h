@@ -3,6 +3,7 @@
 // keeps the text and number of string and integer fields as the platform would.
 #pragma once
 
+#include <interfaces/gadtools.h>
 #include <libraries/gadtools.h>
 
 #include <string>
@@ -27,6 +28,14 @@ struct AttrsChange {
 // fails, 0 for none.
 void Install(int failAt = 0);
 void Uninstall();
+// The fake as installed, for a fake exec that hands it out as gadtools.library's interface.
+GadToolsIFace *Installed();
+
+// While set, the calls that give something back and the message calls are written into the
+// log as they are made: "FreeGadgets", "FreeVisualInfo", "GT_GetIMsg", "GT_ReplyIMsg".
+void LogCallsInto(std::vector<std::string> *log);
+// Visual informations handed out and not yet freed.
+int VisualInfosHeld();
 
 const std::vector<Creation> &Creations();
 const std::vector<AttrsChange> &AttrsChanges();

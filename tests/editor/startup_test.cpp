@@ -2,9 +2,14 @@
 // what it prints, where its window opens and how it copes with a failed gadget.
 #include "editor/editor.h"
 #include "tests/editor/editor_run.h"
+#include "tests/editor/fake_gadtools.h"
+#include "toolkit/library_set.h"
 
 #include <gtest/gtest.h>
+#include <proto/dos.h>
+#include <proto/exec.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -35,6 +40,193 @@ TEST(DelayLabelsTest, HoldsOffAndTheTenStepsOfFiveEachItsOwnCopy) {
 TEST(WorkbenchConsoleTest, IsAPointerToTheDescriptionOfAWindowThatOpensWhenNeededAndWaits) {
     static_assert(sizeof __stdiowin == sizeof(char *), "a pointer, as the start-up code reads it");
     EXPECT_STREQ(__stdiowin, "CON://///AUTO/CLOSE/WAIT");
+}
+
+} // namespace
+
+// The whole run on recording fakes of the platform: the window it asks for and the order in
+// which it gives everything back.
+namespace {
+
+using fake_gadtools::LogCallsInto;
+
+std::vector<std::string> Calls;
+std::vector<TagItem> WindowTags;
+std::string WindowTitle;
+
+const char *const LibraryNames[] = {
+    "intuition.library", "Picasso96API.library", "graphics.library",
+    "datatypes.library", "dos.library",          "asl.library",
+    "gadtools.library",  "icon.library",         "commodities.library"};
+constexpr size_t LibraryCount = sizeof LibraryNames / sizeof LibraryNames[0];
+
+struct FakePlatform {
+    Library bases[LibraryCount]{};
+    Interface others[LibraryCount]{}; // the interfaces of the libraries the run never calls
+    ExecIFace exec{};
+    IntuitionIFace intuition{};
+    DOSIFace dos{};
+    Screen screen{};
+    Window window{};
+    MsgPort port{};
+    IntuiMessage close{};
+};
+FakePlatform *Fake;
+
+std::string NameOf(const Library *base) {
+    return base != nullptr ? base->lib_Node.ln_Name : "(none)";
+}
+
+Interface *InterfaceOf(const Library *base) {
+    const size_t index = static_cast<size_t>(base - Fake->bases);
+    const std::string name = LibraryNames[index];
+    Interface *iface = name == "intuition.library" ? reinterpret_cast<Interface *>(&Fake->intuition)
+                       : name == "dos.library"     ? reinterpret_cast<Interface *>(&Fake->dos)
+                       : name == "gadtools.library"
+                           ? reinterpret_cast<Interface *>(fake_gadtools::Installed())
+                           : &Fake->others[index];
+    iface->Data.LibBase = const_cast<Library *>(base);
+    return iface;
+}
+
+void InstallFakes(FakePlatform &fake) {
+    Fake = &fake;
+    for (size_t i = 0; i < LibraryCount; ++i) {
+        fake.bases[i].lib_Node.ln_Name = const_cast<char *>(LibraryNames[i]);
+    }
+    fake.exec.OpenLibrary = [](CONST_STRPTR name, ULONG) -> Library * {
+        Calls.push_back(std::string("OpenLibrary ") + name);
+        for (size_t i = 0; i < LibraryCount; ++i) {
+            if (std::string(name) == LibraryNames[i]) {
+                return &Fake->bases[i];
+            }
+        }
+        return nullptr;
+    };
+    fake.exec.GetInterface = [](Library *base, CONST_STRPTR, ULONG, const TagItem *) {
+        Calls.push_back("GetInterface " + NameOf(base));
+        return InterfaceOf(base);
+    };
+    fake.exec.DropInterface = [](Interface *iface) {
+        Calls.push_back("DropInterface " + NameOf(iface->Data.LibBase));
+    };
+    fake.exec.CloseLibrary = [](Library *base) -> APTR {
+        Calls.push_back("CloseLibrary " + NameOf(base));
+        return nullptr;
+    };
+    fake.exec.SetSignal = [](ULONG, ULONG) -> ULONG { return 0; };
+    fake.exec.Wait = [](ULONG mask) { return mask; };
+    fake.intuition.LockPubScreen = [](CONST_STRPTR) {
+        Calls.push_back("LockPubScreen");
+        return &Fake->screen;
+    };
+    fake.intuition.UnlockPubScreen = [](CONST_STRPTR, Screen *) {
+        Calls.push_back("UnlockPubScreen");
+    };
+    fake.intuition.OpenWindowTagList = [](const NewWindow *, const TagItem *tags) {
+        Calls.push_back("OpenWindowTagList");
+        for (; tags->ti_Tag != TAG_DONE; ++tags) {
+            WindowTags.push_back(*tags);
+            if (tags->ti_Tag == WA_Title) {
+                WindowTitle = reinterpret_cast<const char *>(tags->ti_Data);
+            }
+        }
+        return &Fake->window;
+    };
+    fake.intuition.CloseWindow = [](Window *) { Calls.push_back("CloseWindow"); };
+    fake.intuition.AddGList = [](Window *, Gadget *, UWORD, WORD, Requester *) -> UWORD {
+        Calls.push_back("AddGList");
+        return 0;
+    };
+    fake.intuition.RefreshGList = [](Gadget *, Window *, Requester *, WORD) {
+        Calls.push_back("RefreshGList");
+    };
+    fake.dos.Delay = [](ULONG ticks) { Calls.push_back("Delay " + std::to_string(ticks)); };
+
+    fake.screen.Width = 640;
+    fake.screen.Height = 480;
+    fake.window.GZZWidth = 312;
+    fake.window.GZZHeight = 307;
+    fake.window.UserPort = &fake.port;
+    List &queue = fake.port.mp_MsgList;
+    queue.lh_Head = reinterpret_cast<Node *>(&queue.lh_Tail);
+    queue.lh_TailPred = reinterpret_cast<Node *>(&queue);
+    // The user closes the window at once.
+    fake.close.Class = IDCMP_CLOSEWINDOW;
+    fake.close.IDCMPWindow = &fake.window;
+    Node *node = &fake.close.ExecMessage.mn_Node;
+    node->ln_Succ = queue.lh_Head;
+    node->ln_Pred = reinterpret_cast<Node *>(&queue);
+    queue.lh_Head->ln_Pred = node;
+    queue.lh_Head = node;
+}
+
+class EditorRunOnFakesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Calls.clear();
+        WindowTags.clear();
+        WindowTitle.clear();
+        fake_gadtools::Install();
+        LogCallsInto(&Calls);
+        savedExec_ = IExec;
+        savedDos_ = IDOS;
+        InstallFakes(fake_);
+        IExec = &fake_.exec;
+        IDOS = &fake_.dos;
+    }
+    void TearDown() override {
+        IExec = savedExec_;
+        IDOS = savedDos_;
+        LogCallsInto(nullptr);
+        fake_gadtools::Uninstall();
+        Fake = nullptr;
+    }
+
+    testing_support::TempRoot root_; // no settings file: the defaults
+    FakePlatform fake_;
+    ExecIFace *savedExec_ = nullptr;
+    DOSIFace *savedDos_ = nullptr;
+};
+
+TEST_F(EditorRunOnFakesTest, TheWindowIsAskedForWithExactlyItsTagsInTheirOrder) {
+    ASSERT_EQ(RunEditor(), 0);
+    const std::vector<std::pair<Tag, uintptr_t>> expected = {
+        {WA_Title, 0},    {WA_Left, 158},     {WA_Top, 140},     {WA_Width, 320},
+        {WA_Height, 320}, {WA_Flags, 0x140e}, {WA_IDCMP, 0x260},
+    };
+    ASSERT_EQ(WindowTags.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("tag " + std::to_string(i));
+        EXPECT_EQ(WindowTags[i].ti_Tag, expected[i].first);
+        if (expected[i].first != WA_Title) {
+            EXPECT_EQ(WindowTags[i].ti_Data, expected[i].second);
+        }
+    }
+    EXPECT_EQ(WindowTitle, " Setup");
+}
+
+// The window goes first, then the gadgets it showed, then what they were made with, and only
+// then the screen those describe and the libraries every call went through.
+TEST_F(EditorRunOnFakesTest, ShutdownGivesEverythingBackInItsOrder) {
+    ASSERT_EQ(RunEditor(), 0);
+    const size_t gadgets = fake_gadtools::Creations().size();
+    EXPECT_EQ(gadgets, 16u);
+    std::vector<std::string> expected = {"GT_GetIMsg", "GT_ReplyIMsg", "Delay 1", "CloseWindow",
+                                         "FreeGadgets"};
+    expected.insert(expected.end(), gadgets, "FreeVisualInfo");
+    expected.push_back("UnlockPubScreen");
+    for (const char *name : LibraryNames) {
+        expected.push_back(std::string("DropInterface ") + name);
+    }
+    for (const char *name : LibraryNames) {
+        expected.push_back(std::string("CloseLibrary ") + name);
+    }
+    const auto loop = std::find(Calls.begin(), Calls.end(), "GT_GetIMsg");
+    ASSERT_NE(loop, Calls.end());
+    EXPECT_EQ(std::vector<std::string>(loop, Calls.end()), expected);
+    EXPECT_EQ(fake_gadtools::VisualInfosHeld(), 0);
+    EXPECT_EQ(DelayLabels, nullptr) << "the delay labels go at the very end";
 }
 
 } // namespace
