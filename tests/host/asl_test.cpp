@@ -466,6 +466,23 @@ TEST_F(AslRun, AHeldArrowOfTheListScrollsOnTheTicks) {
     }
 }
 
+// The requester opens in the middle of the screen, whatever its size; the host would only move a
+// window that leaves the screen back onto it, to an edge.
+TEST_F(AslRun, TheRequesterOpensInTheMiddleOfTheScreen) {
+    WindowDump at = Probe({"file", "Work:"});
+    const int width = at.record.value("width", 0);
+    const int height = at.record.value("height", 0);
+    ASSERT_GT(width, 0);
+    for (const char *screen : {"640x480", "800x600", "1024x768"}) {
+        SCOPED_TRACE(screen);
+        Run({"file", "Work:"}, {"dump " + DumpFile("placed")}, {{"AMIGA_HOST_SCREEN", screen}});
+        WindowDump placed = Dumped("placed");
+        const nlohmann::json size = ReadJson(DumpFile("placed"))["screen"];
+        EXPECT_EQ(placed.record.value("left", -1), (size.value("width", 0) - width) / 2);
+        EXPECT_EQ(placed.record.value("top", -1), (size.value("height", 0) - height) / 2);
+    }
+}
+
 TEST_F(AslRun, CancelAndTheCloseGadgetGiveNoPath) {
     WindowDump at = Probe({"file", "Work:Pics"});
     struct Row {
