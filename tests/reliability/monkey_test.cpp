@@ -115,6 +115,33 @@ private:
     std::vector<Box> avoid_;
 };
 
+// A run's random events, with a look at the screen after every EventsPerLook of them: a dump
+// delivers no input, so the run goes as it would without them.
+constexpr int EventsPerLook = 500;
+
+std::string LookPath(const TempRoot &root, int look) {
+    return editor_run::DumpPath(root, "look" + std::to_string(look));
+}
+
+std::vector<std::string> RandomEvents(Monkey &monkey, const TempRoot &root) {
+    std::vector<std::string> script;
+    for (int i = 1; i <= EventsPerRun; ++i) {
+        monkey.Event(script);
+        if (i % EventsPerLook == 0) {
+            script.push_back("dump " + LookPath(root, i / EventsPerLook));
+        }
+    }
+    return script;
+}
+
+// Each look's screen shows what its dump says.
+void ExpectEveryLookShown(const TempRoot &root) {
+    for (int look = 1; look <= EventsPerRun / EventsPerLook; ++look) {
+        SCOPED_TRACE("after " + std::to_string(look * EventsPerLook) + " events");
+        EXPECT_TRUE(editor_run::ReadDump(LookPath(root, look)).is_object());
+    }
+}
+
 std::vector<uint32_t> Seeds(std::vector<uint32_t> fixed) {
     const char *replay = std::getenv("BRINDMARK_MONKEY_SEED");
     if (replay != nullptr) {
@@ -140,16 +167,14 @@ TEST(MonkeyTest, RandomInputNeverCrashesTheEditorNorWritesAFile) {
 
         // The Logo button may be hit: random input in the file requester is fine too.
         Monkey monkey(seed, window, {201, 202, 203}, false);
-        std::vector<std::string> script;
-        for (int i = 0; i < EventsPerRun; ++i) {
-            monkey.Event(script);
-        }
+        std::vector<std::string> script = RandomEvents(monkey, root);
         // Whatever the fields hold by now, texts beyond ASCII included, can be dumped, and the
         // screen shows what the dump says.
         script.push_back("dump " + editor_run::DumpPath(root, "after"));
         auto run = editor_run::RunHeadless(root, script);
         EXPECT_EQ(run.exitStatus, 3) << "3: the script ran out\n" << run.err;
         EXPECT_TRUE(editor_run::ReadDump(editor_run::DumpPath(root, "after")).is_object());
+        ExpectEveryLookShown(root);
         EXPECT_EQ(reliability::ReadSettingsFiles(root), before);
         EXPECT_EQ(reliability::DrawerEntries(root).size(), 2u);
     }
@@ -167,10 +192,7 @@ TEST(MonkeyTest, SaveAfterRandomInputWritesWhatTheWindowShows) {
         // The dump shows texts in UTF-8 while the files hold the fields' Latin-1 bytes: only
         // ASCII keeps the two comparable, so none other is typed here.
         Monkey monkey(seed, window, {9, 201, 202, 203}, true);
-        std::vector<std::string> script;
-        for (int i = 0; i < EventsPerRun; ++i) {
-            monkey.Event(script);
-        }
+        std::vector<std::string> script = RandomEvents(monkey, root);
         // A click on the bare window below the buttons leaves whichever field was being edited.
         const Box &inner = window.inner;
         std::string dump = editor_run::DumpPath(root, "before-save");
@@ -180,6 +202,7 @@ TEST(MonkeyTest, SaveAfterRandomInputWritesWhatTheWindowShows) {
                        "ticks 2", "dump " + dump, editor_run::ClickGadget(window, 201)});
         auto run = editor_run::RunHeadless(root, script);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
+        ExpectEveryLookShown(root);
 
         reliability::SettingsFiles files = reliability::ReadSettingsFiles(root);
         ASSERT_TRUE(files.persistent && files.live);
