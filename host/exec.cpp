@@ -14,7 +14,6 @@
 #include <interfaces/exec.h>
 
 #include <bit>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -79,31 +78,41 @@ struct LibraryOverride {
     std::optional<UWORD> version;
 };
 
-// Read at every call, so a test may change the registry between runs.
+// AMIGA_HOST_LIBRARIES refused, with what is wrong with one of its entries.
+[[noreturn]] void RefuseLibraries(const std::string &why) {
+    std::string takes = "name=VERSION (0 to 65535), name=missing or name=nointerface, "
+                        "comma-separated, of the host's libraries:";
+    for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
+        takes += std::string(row == HostLibraries ? " " : ", ") + row->name;
+    }
+    RefuseSetting("AMIGA_HOST_LIBRARIES", Setting("AMIGA_HOST_LIBRARIES"), why, takes);
+}
+
+// Read at every call, so a test may change the registry between runs; every entry is checked,
+// not only the one of the library asked for.
 LibraryOverride OverrideFor(std::string_view name) {
     LibraryOverride result;
     for (std::string_view listed : ListSetting("AMIGA_HOST_LIBRARIES")) {
         SettingItem item = SplitItem(listed, '=');
-        if (!item.hasValue || FindLibrary(item.name) == nullptr) {
-            HOST_PROGRAMMER_ERROR("AMIGA_HOST_LIBRARIES: each entry is a known library's "
-                                  "name=VERSION, name=missing or name=nointerface");
+        if (!item.hasValue) {
+            RefuseLibraries(Quoted(listed) + " is not name=VALUE");
         }
-        if (item.name != name) {
-            continue;
+        if (FindLibrary(item.name) == nullptr) {
+            RefuseLibraries(Quoted(item.name) + " is no library of the host");
         }
-        std::string value(item.value);
-        if (value == "missing") {
-            result.missing = true;
-        } else if (value == "nointerface") {
-            result.noInterface = true;
-        } else {
-            char *end = nullptr;
-            errno = 0;
-            unsigned long version = std::strtoul(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno != 0 || version > 0xffff) {
-                HOST_PROGRAMMER_ERROR("AMIGA_HOST_LIBRARIES: a version is a number up to 65535");
+        const bool ours = item.name == name;
+        if (item.value == "missing") {
+            result.missing = result.missing || ours;
+        } else if (item.value == "nointerface") {
+            result.noInterface = result.noInterface || ours;
+        } else if (std::optional<long> version = WholeNumber(item.value);
+                   version && *version <= 0xffff) {
+            if (ours) {
+                result.version = static_cast<UWORD>(*version);
             }
-            result.version = static_cast<UWORD>(version);
+        } else {
+            RefuseLibraries(Quoted(listed) +
+                            " has no version from 0 to 65535, missing or nointerface");
         }
     }
     return result;

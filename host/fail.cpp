@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,55 @@ struct FailRule {
     std::vector<long> calls; // the counted calls that fail, one for each NAME:N listed
 };
 
-// The rules for a name as the environment gives them now; tests change it between runs.
+// The operations that can be made to fail; docs/host.md says what each does.
+const std::string_view FailureNames[] = {"OpenWindow",      "CreateGadget", "GetVisualInfo",
+                                         "AllocAslRequest", "DiskFull",     "Fsync",
+                                         "Rename",          "Crash"};
+
+bool KnownFailure(std::string_view name) {
+    for (std::string_view known : FailureNames) {
+        if (known == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void RefuseFailures(const std::string &why) {
+    std::string takes = "NAME or NAME:N (the Nth call, from 1), comma-separated, of:";
+    for (std::string_view known : FailureNames) {
+        takes += (known == FailureNames[0] ? " " : ", ") + std::string(known);
+    }
+    RefuseSetting("AMIGA_HOST_FAIL", Setting("AMIGA_HOST_FAIL"), why, takes);
+}
+
+// The rules for a name as the environment gives them now; tests change it between runs. Every
+// entry is checked, not only those of the name asked for.
 FailRule RuleFor(std::string_view name) {
+    if (!KnownFailure(name)) {
+        HOST_PROGRAMMER_ERROR("a failure that AMIGA_HOST_FAIL cannot name");
+    }
     FailRule rule;
     for (std::string_view listed : ListSetting("AMIGA_HOST_FAIL")) {
         SettingItem item = SplitItem(listed, ':');
+        if (!KnownFailure(item.name)) {
+            RefuseFailures(Quoted(item.name) + " is no operation that can fail");
+        }
+        long call = 0; // none: every call
+        if (item.hasValue) {
+            std::optional<long> counted = WholeNumber(item.value);
+            if (!counted || *counted < 1) {
+                RefuseFailures(Quoted(listed) + " has no count from 1 on");
+            }
+            call = *counted;
+        }
         if (item.name != name) {
             continue;
         }
-        if (!item.hasValue) {
+        if (call == 0) {
             rule.always = true;
         } else {
-            long call = std::strtol(std::string(item.value).c_str(), nullptr, 10);
-            if (call > 0) {
-                rule.calls.push_back(call);
-            }
+            rule.calls.push_back(call);
         }
     }
     return rule;

@@ -2,6 +2,8 @@
 // dos Lock resolve paths here; the file requester lists volumes and names its picks with it.
 #include "host/paths.h"
 
+#include "host/environment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
@@ -54,7 +56,13 @@ std::string EnvironmentValue(const char *name) {
 } // namespace
 
 fs::path HostRoot() {
-    if (std::string root = EnvironmentValue("AMIGA_HOST_ROOT"); !root.empty()) {
+    if (const char *root = Setting("AMIGA_HOST_ROOT")) {
+        // A root not made yet has no volumes; one that is something else is a mistake.
+        std::error_code error;
+        if (fs::exists(root, error) && !fs::is_directory(root, error)) {
+            RefuseSetting("AMIGA_HOST_ROOT", root, "not a folder",
+                          "the folder whose subfolders are the volumes");
+        }
         return root;
     }
     if (std::string data = EnvironmentValue("XDG_DATA_HOME"); !data.empty()) {

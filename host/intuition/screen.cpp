@@ -3,6 +3,7 @@
 #include "host/intuition.h"
 #include "host/intuition/state.h"
 
+#include "host/environment.h"
 #include "host/exec.h"
 #include "host/fail.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,10 @@ namespace {
 
 constexpr int DefaultScreenWidth = 640;
 constexpr int DefaultScreenHeight = 480;
-constexpr int LargestScreenSide = 4096;
+// The sides AMIGA_HOST_SCREEN takes: room for the screen's bar and a window's frame, and at most
+// a buffer of 16 MB a layer.
+constexpr long SmallestScreenSide = 64;
+constexpr long LargestScreenSide = 4096;
 constexpr const char *ScreenTitle = "Host Screen";
 constexpr int ScreenBarHeight = FontHeight + 2;
 
@@ -43,10 +48,25 @@ void DrawScreenBar(ScreenState &state) {
     DrawText(canvas, 4, 1, ScreenTitle, TextPen);
 }
 
-bool ParseScreenSize(const char *setting, int &width, int &height) {
-    char tail = 0;
-    return std::sscanf(setting, "%dx%d%c", &width, &height, &tail) == 2 && width > 0 &&
-           height > ScreenBarHeight && width <= LargestScreenSide && height <= LargestScreenSide;
+// AMIGA_HOST_SCREEN as WIDTHxHEIGHT, or the default size when it is not set; a value it cannot
+// take ends the program.
+void ReadScreenSize(const char *setting, int &width, int &height) {
+    const std::string takes = "WIDTHxHEIGHT with each side from " +
+                              std::to_string(SmallestScreenSide) + " to " +
+                              std::to_string(LargestScreenSide) + ", or none";
+    const SettingItem sides = SplitItem(setting, 'x');
+    const std::optional<long> across = WholeNumber(sides.name);
+    const std::optional<long> down = WholeNumber(sides.value);
+    if (!sides.hasValue || !across || !down) {
+        RefuseSetting("AMIGA_HOST_SCREEN", setting, "not WIDTHxHEIGHT", takes);
+    }
+    for (long side : {*across, *down}) {
+        if (side < SmallestScreenSide || side > LargestScreenSide) {
+            RefuseSetting("AMIGA_HOST_SCREEN", setting, "a side out of range", takes);
+        }
+    }
+    width = static_cast<int>(*across);
+    height = static_cast<int>(*down);
 }
 
 void IdleUntilInput() {
@@ -68,16 +88,11 @@ void CloseAtExit() {
 std::unique_ptr<ScreenState> MakeScreen() {
     int width = DefaultScreenWidth;
     int height = DefaultScreenHeight;
-    if (const char *setting = std::getenv("AMIGA_HOST_SCREEN")) {
+    if (const char *setting = Setting("AMIGA_HOST_SCREEN")) {
         if (std::string_view(setting) == "none") {
             return nullptr;
         }
-        if (!ParseScreenSize(setting, width, height)) {
-            std::fprintf(stderr, "AMIGA_HOST_SCREEN=%s: not WIDTHxHEIGHT; using %dx%d\n", setting,
-                         DefaultScreenWidth, DefaultScreenHeight);
-            width = DefaultScreenWidth;
-            height = DefaultScreenHeight;
-        }
+        ReadScreenSize(setting, width, height);
     }
     auto state = std::make_unique<ScreenState>();
     state->background = {width, height,

@@ -1,9 +1,9 @@
 // Picks the presenter for the screen from AMIGA_HOST_DISPLAY and what the machine offers.
 #include "host/presenters/presenter.h"
 
+#include "host/environment.h"
 #include "host/fail.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,10 +27,8 @@ bool DisplayPresent() {
 } // namespace
 
 std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
-    const char *setting = std::getenv("AMIGA_HOST_DISPLAY");
-    std::string_view wanted = setting != nullptr && *setting != '\0' ? setting
-                              : DisplayPresent()                     ? "sdl"
-                                                                     : "headless";
+    const char *setting = Setting("AMIGA_HOST_DISPLAY");
+    std::string_view wanted = setting != nullptr ? setting : DisplayPresent() ? "sdl" : "headless";
     for (const PresenterDriver *driver = PresenterDrivers; driver->name != nullptr; ++driver) {
         if (wanted == driver->name) {
             if (auto presenter = driver->create(width, height)) {
@@ -39,9 +37,7 @@ std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
             EndProgram(PresenterExitStatus);
         }
     }
-    std::fprintf(stderr, "AMIGA_HOST_DISPLAY=%.*s: no such display; use sdl or headless\n",
-                 static_cast<int>(wanted.size()), wanted.data());
-    EndProgram(PresenterExitStatus);
+    RefuseSetting("AMIGA_HOST_DISPLAY", wanted, "no such display", "sdl or headless");
 }
 
 } // namespace host

@@ -28,7 +28,8 @@ std::unique_ptr<Presenter> CreateHeadlessPresenter(int width, int height);
 std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height);
 
 // The presenter AMIGA_HOST_DISPLAY names (sdl or headless), by default SDL when a display is
-// there; when none can run, the process ends with status 3.
+// there; when it cannot run, the process ends with status 3, and a name of no presenter is a
+// setting refused.
 std::unique_ptr<Presenter> CreatePresenter(int width, int height);
 
 // The process's end for a run that cannot go on (no script, a bad or used-up script).

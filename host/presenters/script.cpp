@@ -3,12 +3,14 @@
 #include "host/presenters/script.h"
 
 #include "host/clock.h"
+#include "host/environment.h"
 #include "host/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -260,9 +262,10 @@ bool Script::Parse(const std::string &text, std::vector<ScriptCommand> &commands
 
 std::unique_ptr<Script> Script::Load(const char *path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "AMIGA_HOST_INPUT=%s: cannot read the script\n", path);
-        EndProgram(PresenterExitStatus);
+    std::error_code notStated;
+    if (!in || std::filesystem::is_directory(path, notStated)) {
+        RefuseSetting("AMIGA_HOST_INPUT", path, "cannot read it",
+                      "the path of a readable script of input");
     }
     std::ostringstream text;
     text << in.rdbuf();

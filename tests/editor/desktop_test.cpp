@@ -119,9 +119,10 @@ protected:
         }
     }
 
-    // Starts the editor, with the script of input when one is given, and finds its desktop
-    // window.
-    void StartEditor(const std::vector<std::string> &script = {}) {
+    // Starts the editor, with the script of input when one is given and the further settings,
+    // and finds its desktop window.
+    void StartEditor(const std::vector<std::string> &script = {},
+                     const editor_run::Env &settings = {}) {
         // The X drivers SDL loads and unloads again keep allocations the leak checker can no
         // longer name; the editor's own are checked by the headless runs.
         editor_run::Env env = {{"DISPLAY", display_},
@@ -139,6 +140,7 @@ protected:
             TempRoot::Write(path, lines);
             env.push_back({"AMIGA_HOST_INPUT", path});
         }
+        env.insert(env.end(), settings.begin(), settings.end());
         editor_ = Spawn({testing_support::EditorPath()}, env, ErrorsPath());
         desktopWindow_.clear();
         if (FILE *search = popen((Xdotool() + "search --sync --onlyvisible --name "
@@ -178,6 +180,25 @@ protected:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
         XCloseDisplay(x);
+    }
+
+    // The desktop window's size as X has it.
+    std::string DesktopWindowSize() const {
+        std::string size;
+        if (FILE *geometry =
+                popen((Xdotool() + "getwindowgeometry --shell " + desktopWindow_).c_str(), "r")) {
+            char line[64];
+            while (fgets(line, sizeof line, geometry) != nullptr) {
+                std::string text(line, strcspn(line, "\n"));
+                if (text.rfind("WIDTH=", 0) == 0) {
+                    size = text.substr(6) + size;
+                } else if (text.rfind("HEIGHT=", 0) == 0) {
+                    size += "x" + text.substr(7);
+                }
+            }
+            pclose(geometry);
+        }
+        return size;
     }
 
     std::string ErrorsPath() const { return (root_.path() / "editor-errors.txt").string(); }
@@ -252,6 +273,29 @@ TEST_F(EditorDesktopTest, ClosingTheDesktopWindowClosesTheOpenRequesterOnly) {
     editor_ = -1;
     EXPECT_TRUE(std::filesystem::exists(root_.livePrefs()));
     EXPECT_FALSE(std::filesystem::exists(root_.persistentPrefs()));
+}
+
+// A scale asked for whose window would not fit the desktop (Xvfb's 1280x1024 here) is lowered
+// to the largest that fits, with one line; one that fits is taken without a word.
+TEST_F(EditorDesktopTest, AScaleTooLargeForTheDesktopIsLoweredToTheLargestThatFits) {
+    struct Case {
+        const char *scale;
+        const char *size;
+        const char *said;
+    };
+    for (const Case &row :
+         {Case{"3", "1280x960",
+               "AMIGA_HOST_SCALE=3: a 1920x1440 window does not fit the 1280x1024 desktop; "
+               "using 2\n"},
+          Case{"2", "1280x960", ""}}) {
+        SCOPED_TRACE(row.scale);
+        StartEditor({}, {{"AMIGA_HOST_SCALE", row.scale}});
+        EXPECT_EQ(DesktopWindowSize(), row.size);
+        AskDesktopWindowToClose();
+        EXPECT_EQ(WaitFor(editor_, 100), 0);
+        editor_ = -1;
+        EXPECT_EQ(TempRoot::Read(ErrorsPath()), row.said);
+    }
 }
 
 } // namespace

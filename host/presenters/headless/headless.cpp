@@ -2,13 +2,13 @@
 // time and with it Intuition's ticks from the virtual clock, and the script's snapshots and
 // dumps show what would be seen.
 #include "host/clock.h"
+#include "host/environment.h"
 #include "host/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace host {
 
@@ -38,8 +38,8 @@ private:
 } // namespace
 
 std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int) {
-    const char *path = std::getenv("AMIGA_HOST_INPUT");
-    if (path == nullptr || *path == '\0') {
+    const char *path = Setting("AMIGA_HOST_INPUT");
+    if (path == nullptr) {
         std::fputs("No display to show the screen on: set AMIGA_HOST_INPUT to a script of input "
                    "to run headless, or run under a display (DISPLAY or WAYLAND_DISPLAY).\n",
                    stderr);

@@ -2,6 +2,7 @@
 // real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
 // happens, waking for Intuition's ticks only while the active window asks for them. A script named
 // by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
+#include "host/environment.h"
 #include "host/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
@@ -14,22 +15,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
 
 namespace {
 
-// The desktop's edges and panels need room too: use at most this share of it.
+// The desktop's edges and panels need room too: a scale of its own choosing uses at most this
+// share of it.
 constexpr double DesktopShare = 0.9;
 
-int ChooseScale(int width, int height) {
-    if (const char *setting = std::getenv("AMIGA_HOST_SCALE")) {
-        const int scale = std::atoi(setting);
-        if (scale >= 1 && scale <= 16) {
-            return scale;
+// The largest factor AMIGA_HOST_SCALE takes: 8 already makes a 640x480 screen 5120x3840.
+constexpr long LargestScale = 8;
+
+// AMIGA_HOST_SCALE, or 0 when it is not set. Read before SDL starts, so that a refusal needs no
+// display.
+int ScaleSetting() {
+    const char *setting = Setting("AMIGA_HOST_SCALE");
+    if (setting == nullptr) {
+        return 0;
+    }
+    const std::string takes = "a whole number from 1 to " + std::to_string(LargestScale);
+    std::optional<long> scale = WholeNumber(setting);
+    if (!scale) {
+        RefuseSetting("AMIGA_HOST_SCALE", setting, "not a whole number", takes);
+    }
+    if (*scale < 1 || *scale > LargestScale) {
+        RefuseSetting("AMIGA_HOST_SCALE", setting, "out of range", takes);
+    }
+    return static_cast<int>(*scale);
+}
+
+// The scale asked for, lowered to the largest whose window fits the desktop; without one, the
+// largest that fits the desktop's share.
+int ChooseScale(int wanted, int width, int height) {
+    if (wanted != 0) {
+        SDL_Rect desktop;
+        if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+            return wanted;
         }
-        std::fprintf(stderr, "AMIGA_HOST_SCALE=%s: not a whole factor from 1 to 16\n", setting);
+        const int fits = std::max(1, std::min(desktop.w / width, desktop.h / height));
+        if (wanted > fits) {
+            std::fprintf(stderr,
+                         "AMIGA_HOST_SCALE=%d: a %dx%d window does not fit the %dx%d desktop; "
+                         "using %d\n",
+                         wanted, width * wanted, height * wanted, desktop.w, desktop.h, fits);
+            return fits;
+        }
+        return wanted;
     }
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -78,6 +113,7 @@ public:
     bool Open(int width, int height) {
         width_ = width;
         height_ = height;
+        const int wantedScale = ScaleSetting();
         // SIGINT and SIGTERM end the program as they end any other, not as a close request
         // that a requester could take for its own.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -94,7 +130,7 @@ public:
             std::fprintf(stderr, "cannot open the display: no desktop to show a window on\n");
             return false;
         }
-        scale_ = ChooseScale(width, height);
+        scale_ = ChooseScale(wantedScale, width, height);
         window_ = SDL_CreateWindow("Brindmark Setup", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_, 0);
         // The screen is drawn by the host's own pixel code: a plain window surface shows it,
@@ -106,7 +142,7 @@ public:
             return false;
         }
         WatchX11Window(window_);
-        if (const char *path = std::getenv("AMIGA_HOST_INPUT"); path != nullptr && *path != '\0') {
+        if (const char *path = Setting("AMIGA_HOST_INPUT")) {
             script_ = Script::Load(path);
         }
         SDL_StartTextInput();

@@ -128,19 +128,22 @@ TEST_F(HeadlessRun, DraggedWindowIsDumpedWhereItWasDropped) {
     EXPECT_EQ(window["closeGadget"]["left"], 70);
 }
 
-TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThree) {
+// A script that runs out or has a bad line ends the run with status 3; one that cannot be read
+// is a setting refused, status 2.
+TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThreeOrTwo) {
     const struct {
         const char *name;
         std::string script;
         std::string input; // empty: the script file
         const char *said;
+        int status;
     } rows[] = {
-        {"script used up", "click 100 100\n", "", "used up"},
-        {"unknown command", "move 1 2\njump 3 4\n", "", "line 2"},
-        {"coordinates missing", "click 100\n", "", "line 1"},
-        {"unknown key", "key F11\n", "", "unknown key"},
-        {"no script at all", "", "-", "AMIGA_HOST_INPUT"},
-        {"script missing", "", "/nonexistent/input.txt", "cannot read"},
+        {"script used up", "click 100 100\n", "", "used up", 3},
+        {"unknown command", "move 1 2\njump 3 4\n", "", "line 2", 3},
+        {"coordinates missing", "click 100\n", "", "line 1", 3},
+        {"unknown key", "key F11\n", "", "unknown key", 3},
+        {"no script at all", "", "-", "AMIGA_HOST_INPUT", 3},
+        {"script missing", "", "/nonexistent/input.txt", "cannot read", 2},
     };
     for (const auto &row : rows) {
         std::vector<std::pair<std::string, std::string>> env;
@@ -155,7 +158,7 @@ TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThree) {
             env.push_back({"AMIGA_HOST_INPUT", File("input.txt").string()});
         }
         const ProcessResult result = RunProcess({WINDOW_PROBE}, env);
-        EXPECT_EQ(result.exitStatus, 3) << row.name;
+        EXPECT_EQ(result.exitStatus, row.status) << row.name;
         EXPECT_NE(result.err.find(row.said), std::string::npos) << row.name << ": " << result.err;
         // What the program still holds when the run is cut short is not reported as its leak.
         EXPECT_EQ(result.err.find("still held"), std::string::npos)

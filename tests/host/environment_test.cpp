@@ -1,0 +1,107 @@
+// The host's settings refused: every AMIGA_HOST_* variable, given a value it cannot take, ends
+// the run with status 2 and one line that names the variable, the value and what it takes.
+#include "tests/support/process.h"
+#include "tests/support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempRoot;
+
+TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatusTwo) {
+    TempRoot root;
+    const std::string script = (root.path() / "close.txt").string();
+    // The editor window's close gadget on the default screen: the run ends at once with 0.
+    TempRoot::Write(script, "click 167 145\n");
+    const std::string file = (root.path() / "a-file").string();
+    TempRoot::Write(file, "");
+
+    struct Case {
+        const char *variable;
+        std::string value;
+        const char *why;
+        std::string shown = ""; // the value as the line shows it, when it is not the value
+    };
+    const Case cases[] = {
+        {"AMIGA_HOST_ROOT", file, "not a folder"},
+        {"AMIGA_HOST_DISPLAY", "vnc", "no such display"},
+        {"AMIGA_HOST_DISPLAY", "SDL", "no such display"},
+        {"AMIGA_HOST_INPUT", "/nonexistent/script.txt", "cannot read"},
+        {"AMIGA_HOST_INPUT", root.path().string(), "cannot read"},
+        {"AMIGA_HOST_SCREEN", "0x0", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "1x1", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "63x480", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "640x4097", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "65536x65536", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "99999999999999999999x480", "a side out of range"},
+        {"AMIGA_HOST_SCREEN", "640", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "640x", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "x480", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "640x480x2", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "-640x480", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", " 640x480", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "640X480", "not WIDTHxHEIGHT"},
+        {"AMIGA_HOST_SCREEN", "640\nx480", "not WIDTHxHEIGHT", "640?x480"},
+        {"AMIGA_HOST_SCALE", "2abc", "not a whole number"},
+        {"AMIGA_HOST_SCALE", "-1", "not a whole number"},
+        {"AMIGA_HOST_SCALE", "2.0", "not a whole number"},
+        {"AMIGA_HOST_SCALE", "0", "out of range"},
+        {"AMIGA_HOST_SCALE", "9", "out of range"},
+        {"AMIGA_HOST_SCALE", "16", "out of range"},
+        {"AMIGA_HOST_SCALE", "99999999999999999999", "out of range"},
+        {"AMIGA_HOST_LIBRARIES", "garbage", "is not name=VALUE"},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=missing,garbage", "is not name=VALUE"},
+        {"AMIGA_HOST_LIBRARIES", "icon.libary=missing", "is no library of the host"},
+        {"AMIGA_HOST_LIBRARIES", "icon.library=new", "has no version"},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=70000", "has no version"},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=-1", "has no version"},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=", "has no version"},
+        {"AMIGA_HOST_FAIL", "Nonsense", "no operation that can fail"},
+        {"AMIGA_HOST_FAIL", "openwindow", "no operation that can fail"},
+        {"AMIGA_HOST_FAIL", "OpenWindow:0", "has no count"},
+        {"AMIGA_HOST_FAIL", "OpenWindow:2abc", "has no count"},
+        {"AMIGA_HOST_FAIL", "OpenWindow:", "has no count"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+        // The scale is read by the SDL presenter alone, before it needs a display.
+        const bool scale = std::string(row.variable) == "AMIGA_HOST_SCALE";
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"AMIGA_HOST_DISPLAY", scale ? "sdl" : "headless"},
+            {"AMIGA_HOST_INPUT", script},
+            {"AMIGA_HOST_ROOT", root.path().string()},
+            {row.variable, row.value}};
+        testing_support::ProcessResult run =
+            testing_support::RunProcess({testing_support::EditorPath()}, env);
+        EXPECT_EQ(run.exitStatus, 2) << run.err;
+        const std::string shown = row.shown.empty() ? row.value : row.shown;
+        EXPECT_EQ(run.err.rfind(std::string(row.variable) + "=" + shown + ": ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(row.why), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("; it takes "), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+
+    // The same run with every variable unset or empty, which counts as unset, ends well: the
+    // refusals above are the values', not the run's.
+    for (const char *empty : {"AMIGA_HOST_SCREEN", "AMIGA_HOST_LIBRARIES", "AMIGA_HOST_FAIL"}) {
+        testing_support::ProcessResult run = testing_support::RunProcess(
+            {testing_support::EditorPath()}, {{"AMIGA_HOST_DISPLAY", "headless"},
+                                              {"AMIGA_HOST_INPUT", script},
+                                              {"AMIGA_HOST_ROOT", root.path().string()},
+                                              {empty, ""}});
+        EXPECT_EQ(run.exitStatus, 0) << empty << ": " << run.err;
+        EXPECT_EQ(run.err, "") << empty;
+    }
+    EXPECT_FALSE(fs::exists(root.livePrefs()));
+}
+
+} // namespace
