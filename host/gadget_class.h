@@ -42,10 +42,14 @@ struct KeyPress {
 };
 
 enum class KeyResult {
-    Ignored,   // not for this gadget
-    Handled,   // edited; the gadget keeps the keyboard
-    EndEdit,   // editing is over (Return); the gadget gives up the keyboard
-    NextField, // editing is over (Tab); the next gadget that takes keys gets the keyboard
+    Ignored, // not for this gadget
+    Handled, // edited; the gadget keeps the keyboard
+    EndEdit, // editing is over (Return); the gadget gives up the keyboard
+    // Tab and shift-Tab: in a gadget of the Tab cycle (GFLG_TABCYCLE), Intuition ends the edit
+    // with IDCMP_GADGETUP code 9 and gives the keyboard to the next or the previous enabled
+    // gadget of the cycle; when there is no other, or the gadget is not in the cycle, nothing.
+    NextField,
+    PreviousField,
 };
 
 // What a gadget may do to its window while it handles input; valid during the call only.
@@ -71,7 +75,8 @@ public:
     virtual void Render(const struct Gadget *gadget, const Canvas &canvas) = 0;
 
     // A press inside the gadget's box of an enabled gadget; moves and the release follow to
-    // the same gadget until the button goes up.
+    // the same gadget until the button goes up. A press that gives a gadget the keyboard comes
+    // before its GainFocus.
     virtual void PointerDown(struct Gadget *, GadgetSite &, const PointerEvent &) {}
     virtual void PointerMove(struct Gadget *, GadgetSite &, const PointerEvent &) {}
     virtual void PointerUp(struct Gadget *, GadgetSite &, const PointerEvent &,

@@ -153,10 +153,10 @@ struct Gadget *CreateGadgetA(ULONG kind, struct Gadget *previous, const struct N
     gadget->UserData = newGadget->ng_UserData;
     gadget->Activation = row->activation;
     record->kind = row->make(*newGadget, gadget);
-    if (TagData(tags, GA_Disabled, 0) != 0) {
+    if (record->kind->Disables() && TagData(tags, GA_Disabled, 0) != 0) {
         gadget->Flags |= GFLG_DISABLED;
     }
-    record->kind->SetAttrs(gadget, tags);
+    record->kind->Create(gadget, tags);
     gadget->NextGadget = previous->NextGadget;
     previous->NextGadget = gadget;
     SetGadgetClass(gadget, record->kind.get());
@@ -219,7 +219,8 @@ void GT_SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Req
     if (kind == nullptr) {
         return;
     }
-    if (const struct TagItem *disabled = FindTag(tags, GA_Disabled)) {
+    const struct TagItem *disabled = kind->Disables() ? FindTag(tags, GA_Disabled) : nullptr;
+    if (disabled != nullptr) {
         if (disabled->ti_Data != 0) {
             gadget->Flags |= GFLG_DISABLED;
         } else {

@@ -219,12 +219,12 @@ struct Gadget *MakeNumberGadget(int32_t id, struct Gadget *previous, int32_t lef
 }
 
 struct Gadget *MakeMxGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
-                            int32_t width, int32_t height) {
+                            int32_t width, int32_t height, const char *const *labels) {
     NewGadgetSpec description;
     FillNewGadget(&description, id, left, top, width, height);
     description.ng_Flags = 0;
-    return IGadTools->CreateGadget(MX_KIND, previous, &description, GTMX_Active, 0, GTMX_Spacing, 4,
-                                   TAG_DONE);
+    return IGadTools->CreateGadget(MX_KIND, previous, &description, GTMX_Labels, labels,
+                                   GTMX_Active, 0, GTMX_Spacing, 4, TAG_DONE);
 }
 
 struct Gadget *MakeStringGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,

@@ -53,11 +53,11 @@ struct Gadget *MakeSliderGadget(int32_t id, struct Gadget *previous, int32_t lef
                                 int32_t level);
 struct Gadget *MakeNumberGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, const char *label);
-/* The MX gadget is made without choices; the caller gives them once it has the gadget:
-   GT_SetGadgetAttrs(gadget, window, NULL, GTMX_Labels, labels, TAG_DONE), window NULL while the
-   gadget is not attached. The labels stay the caller's and live as long as the gadget. */
+/* The MX gadget's choices, a NULL-terminated array of texts, are given when it is made: the
+   platform takes GTMX_Labels at creation only and ignores it in GT_SetGadgetAttrs. The labels
+   stay the caller's and must live as long as the gadget. */
 struct Gadget *MakeMxGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
-                            int32_t width, int32_t height);
+                            int32_t width, int32_t height, const char *const *labels);
 struct Gadget *MakeStringGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,
                                 int32_t width, int32_t height, const char *label);
 struct Gadget *MakeListviewGadget(int32_t id, struct Gadget *previous, int32_t left, int32_t top,

@@ -11,8 +11,9 @@ class PressKind : public Kind {
 public:
     using Kind::Kind;
 
-    void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &) override {
+    void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &) override {
         pressed_ = true;
+        Pressed(gadget, site);
         site.Redraw();
     }
     void PointerMove(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
@@ -32,6 +33,7 @@ public:
     }
 
 protected:
+    virtual void Pressed(struct Gadget *, GadgetSite &) {}
     virtual void Released(struct Gadget *gadget, GadgetSite &site) = 0;
     bool pressed() const { return pressed_; }
 
@@ -43,6 +45,12 @@ class Button : public PressKind {
 public:
     explicit Button(const struct NewGadget &ng) : PressKind("button", ng, PLACETEXT_IN) {}
 
+    // With GA_Immediate the press is heard as well as the release.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        if (TagData(tags, GA_Immediate, FALSE) != 0) {
+            gadget->Activation |= GACT_IMMEDIATE;
+        }
+    }
     void SetAttrs(struct Gadget *, const struct TagItem *) override {}
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
@@ -55,8 +63,13 @@ public:
     }
 
 protected:
+    void Pressed(struct Gadget *gadget, GadgetSite &site) override {
+        if ((gadget->Activation & GACT_IMMEDIATE) != 0) {
+            site.Report(IDCMP_GADGETDOWN, 0);
+        }
+    }
     void Released(struct Gadget *, GadgetSite &site) override { site.Report(IDCMP_GADGETUP, 0); }
-    void DescribeState(nlohmann::json &) const override {}
+    void DescribeState(const struct Gadget *, nlohmann::json &) const override {}
 };
 
 // The classic size of an unscaled checkbox.
@@ -72,19 +85,22 @@ public:
         gadget->Height = CheckboxHeight;
     }
 
-    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
         if (TagData(tags, GTCB_Scaled, 0) != 0) {
             gadget->Width = scaledWidth_;
             gadget->Height = scaledHeight_;
         }
+        SetAttrs(gadget, tags);
+    }
+    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         if (HasTag(tags, GTCB_Checked)) {
-            checked_ = TagData(tags, GTCB_Checked, 0) != 0;
+            Check(gadget, TagData(tags, GTCB_Checked, 0) != 0);
         }
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
         if (tag == GTCB_Checked) {
-            StoreLong(data, checked_);
+            StoreLong(data, Checked(gadget));
             return true;
         }
         return Kind::GetAttr(gadget, tag, data);
@@ -93,7 +109,7 @@ public:
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
         DrawBevel(canvas, box.left, box.top, box.width, box.height, pressed());
-        if (checked_) {
+        if (Checked(gadget)) {
             // A tick: a short stroke down to the lower third, then a long one up to the right.
             int left = box.left + box.width / 4;
             int right = box.left + box.width * 3 / 4;
@@ -109,16 +125,29 @@ public:
     }
 
 protected:
-    void Released(struct Gadget *, GadgetSite &site) override {
-        checked_ = !checked_;
-        site.Report(IDCMP_GADGETUP, checked_ ? 1 : 0);
+    void Released(struct Gadget *gadget, GadgetSite &site) override {
+        Check(gadget, !Checked(gadget));
+        site.Report(IDCMP_GADGETUP, Checked(gadget) ? 1 : 0);
     }
-    void DescribeState(nlohmann::json &out) const override { out["checked"] = checked_; }
+    void DescribeState(const struct Gadget *gadget, nlohmann::json &out) const override {
+        out["checked"] = Checked(gadget);
+    }
 
 private:
+    // The state is the gadget's GFLG_SELECTED flag, which a program may read.
+    static bool Checked(const struct Gadget *gadget) {
+        return (gadget->Flags & GFLG_SELECTED) != 0;
+    }
+    static void Check(struct Gadget *gadget, bool checked) {
+        if (checked) {
+            gadget->Flags |= GFLG_SELECTED;
+        } else {
+            gadget->Flags &= ~GFLG_SELECTED;
+        }
+    }
+
     WORD scaledWidth_;
     WORD scaledHeight_;
-    bool checked_ = false;
 };
 
 } // namespace

@@ -20,6 +20,7 @@ public:
         }
     }
     int count() const { return count_; }
+    const char *const *array() const { return labels_; }
     const char *at(int index) const { return labels_[index]; }
     nlohmann::json ToJson() const {
         nlohmann::json out = nlohmann::json::array();
@@ -56,15 +57,17 @@ public:
     }
 
 protected:
-    // The chosen index stays within the labels, old or new.
-    void SetChoice(const struct TagItem *tags) {
+    void SetLabels(const struct TagItem *tags) {
         if (const struct TagItem *item = FindTag(tags, labelsTag_)) {
             labels_.Set(reinterpret_cast<const char *const *>(item->ti_Data));
         }
+    }
+    // The chosen index stays within the labels, old or new.
+    void SetActive(const struct TagItem *tags) {
         active_ = labels_.Clamp(TagNumber(tags, activeTag_, active_));
     }
 
-    void DescribeState(nlohmann::json &out) const override {
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         out["labels"] = labels_.ToJson();
         out["active"] = active_;
     }
@@ -84,7 +87,18 @@ class Cycle : public Choice {
 public:
     explicit Cycle(const struct NewGadget &ng) : Choice("cycle", ng, GTCY_Labels, GTCY_Active) {}
 
-    void SetAttrs(struct Gadget *, const struct TagItem *tags) override { SetChoice(tags); }
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
+        SetLabels(tags);
+        SetActive(tags);
+    }
+
+    bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
+        if (tag == GTCY_Labels) {
+            StorePointer(data, labels_.array());
+            return true;
+        }
+        return Choice::GetAttr(gadget, tag, data);
+    }
 
     void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &) override {
         pressed_ = true;
@@ -153,14 +167,24 @@ class Mx : public Choice {
 public:
     explicit Mx(const struct NewGadget &ng) : Choice("mx", ng, GTMX_Labels, GTMX_Active) {}
 
-    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
+    // The labels, their spacing and the title's place are fixed when the gadget is made; the
+    // gadget's own text shows only with GTMX_TitlePlace.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        SetLabels(tags);
         spacing_ = std::max<LONG>(0, TagNumber(tags, GTMX_Spacing, spacing_));
-        SetChoice(tags);
+        titlePlace_ = TagData(tags, GTMX_TitlePlace, 0);
+        if (titlePlace_ == 0) {
+            DropLabel();
+        }
         gadget->Width = MxButtonWidth;
         if (labels_.count() > 0) {
-            gadget->Height = static_cast<WORD>(labels_.count() * pitch() - spacing_);
+            gadget->Height = static_cast<WORD>((labels_.count() - 1) * pitch() + MxButtonHeight);
         }
+        SetAttrs(gadget, tags);
     }
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override { SetActive(tags); }
+
+    ULONG LabelPlace() const override { return titlePlace_; }
 
     // A press on a button chooses it at once, as the platform's MX gadgets do.
     void PointerDown(struct Gadget *, GadgetSite &site, const PointerEvent &event) override {
@@ -175,6 +199,7 @@ public:
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
+        int widest = 0;
         for (int i = 0; i < labels_.count(); ++i) {
             Rect button{box.left, box.top + i * pitch(), MxButtonWidth, MxButtonHeight};
             bool chosen = i == active_;
@@ -184,16 +209,31 @@ public:
                         {button.left + 5, button.top + 3, button.width - 10, button.height - 6},
                         FillPen);
             }
-            DrawText(canvas, button.left + button.width + 4, TextTop(button), labels_.at(i),
-                     TextPen);
+            int width = TextWidth(labels_.at(i));
+            widest = std::max(widest, width);
+            int x = LabelsRight() ? button.left + button.width + LabelGap
+                                  : button.left - LabelGap - width;
+            DrawText(canvas, x, TextTop(button), labels_.at(i), TextPen);
         }
-        DrawLabel(canvas, box);
+        // The title stands beside the buttons and their labels together.
+        Rect whole = box;
+        whole.width += widest + LabelGap;
+        if (!LabelsRight()) {
+            whole.left -= widest + LabelGap;
+        }
+        DrawLabel(canvas, whole, titlePlace_);
     }
 
 private:
-    int pitch() const { return MxButtonHeight + spacing_; }
+    static constexpr int LabelGap = 4;
+
+    // Each button is one line of the font below the one before, and the spacing more.
+    int pitch() const { return FontHeight + spacing_; }
+    // The choices' labels go at the left of their buttons unless ng_Flags asks for the right.
+    bool LabelsRight() const { return placement() == PLACETEXT_RIGHT; }
 
     LONG spacing_ = 1;
+    ULONG titlePlace_ = 0;
 };
 
 } // namespace

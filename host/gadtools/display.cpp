@@ -1,5 +1,5 @@
-// The read-only kinds: the number gadget, its number in a recessed box, and the text gadget,
-// its text (if any) with a recessed box on request.
+// The read-only kinds: the number gadget, its number, and the text gadget, its text (if any),
+// each in a recessed box on request. Neither takes input, nor GA_Disabled.
 #include "host/gadtools/kind.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +20,10 @@ class Number : public Kind {
 public:
     explicit Number(const struct NewGadget &ng) : Kind("number", ng, PLACETEXT_LEFT) {}
 
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        border_ = TagData(tags, GTNM_Border, FALSE) != 0;
+        SetAttrs(gadget, tags);
+    }
     void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
         number_ = TagNumber(tags, GTNM_Number, number_);
     }
@@ -31,52 +35,69 @@ public:
         }
         return Kind::GetAttr(gadget, tag, data);
     }
+    bool Disables() const override { return false; }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        DrawShown(canvas, box, true, std::to_string(number_));
+        DrawShown(canvas, box, border_, std::to_string(number_));
         DrawLabel(canvas, box);
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override { out["number"] = number_; }
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
+        out["number"] = number_;
+    }
 
 private:
     LONG number_ = 0;
+    bool border_ = false;
 };
 
 class Text : public Kind {
 public:
     explicit Text(const struct NewGadget &ng) : Kind("text", ng, PLACETEXT_LEFT) {}
 
-    // The text is copied: the caller's may be a buffer it reuses.
+    // The text is the caller's and must live as long as it is shown, unless GTTX_CopyText asks
+    // for a copy of the text given here; a text set later is the caller's again.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        border_ = TagData(tags, GTTX_Border, FALSE) != 0;
+        SetAttrs(gadget, tags);
+        if (TagData(tags, GTTX_CopyText, FALSE) != 0 && text_ != nullptr) {
+            copy_ = text_;
+            text_ = copy_.c_str();
+        }
+    }
     void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
         if (const struct TagItem *item = FindTag(tags, GTTX_Text)) {
-            const char *text = reinterpret_cast<const char *>(item->ti_Data);
-            text_ = text != nullptr ? text : "";
+            text_ = reinterpret_cast<const char *>(item->ti_Data);
         }
-        border_ = TagData(tags, GTTX_Border, border_) != 0;
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
         if (tag == GTTX_Text) {
-            StorePointer(data, text_.c_str());
+            StorePointer(data, text_);
             return true;
         }
         return Kind::GetAttr(gadget, tag, data);
     }
+    bool Disables() const override { return false; }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
         Rect box = BoxOf(gadget);
-        DrawShown(canvas, box, border_, text_);
+        DrawShown(canvas, box, border_, Shown());
         DrawLabel(canvas, box);
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override { out["text"] = text_; }
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
+        out["text"] = Shown();
+    }
 
 private:
-    std::string text_;
+    std::string_view Shown() const { return text_ != nullptr ? text_ : ""; }
+
+    const char *text_ = nullptr;
+    std::string copy_;
     bool border_ = false;
 };
 

@@ -18,27 +18,27 @@ bool Inside(const struct Gadget *gadget, const PointerEvent &event) {
 }
 
 Kind::Kind(const char *kindName, const struct NewGadget &newGadget, ULONG defaultPlace)
-    : kindName_(kindName), label_(newGadget.ng_GadgetText ? newGadget.ng_GadgetText : ""),
-      flags_(newGadget.ng_Flags), defaultPlace_(defaultPlace) {}
+    : kindName_(kindName), label_(newGadget.ng_GadgetText), flags_(newGadget.ng_Flags),
+      defaultPlace_(defaultPlace) {}
 
 bool Kind::GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const {
-    if (tag == GA_Disabled) {
+    if (tag == GA_Disabled && Disables()) {
         StoreLong(data, (gadget->Flags & GFLG_DISABLED) != 0);
         return true;
     }
     return false;
 }
 
-void Kind::Describe(const struct Gadget *, nlohmann::json &out) const {
+void Kind::Describe(const struct Gadget *gadget, nlohmann::json &out) const {
     out["kind"] = kindName_;
-    out["label"] = label_;
-    const ULONG place = placement();
+    out["label"] = label();
+    const ULONG place = LabelPlace();
     out["labelPlace"] = place == PLACETEXT_RIGHT   ? "right"
                         : place == PLACETEXT_ABOVE ? "above"
                         : place == PLACETEXT_BELOW ? "below"
                         : place == PLACETEXT_IN    ? "in"
                                                    : "left";
-    DescribeState(out);
+    DescribeState(gadget, out);
 }
 
 ULONG Kind::placement() const {
@@ -49,16 +49,20 @@ ULONG Kind::placement() const {
 }
 
 void Kind::DrawLabel(const Canvas &canvas, const Rect &box) const {
-    if (label_.empty()) {
+    DrawLabel(canvas, box, placement());
+}
+
+void Kind::DrawLabel(const Canvas &canvas, const Rect &box, ULONG place) const {
+    if (label().empty()) {
         return;
     }
     uint8_t pen = (flags_ & NG_HIGHLABEL) != 0 ? HighlightTextPen : TextPen;
-    if (placement() == PLACETEXT_IN) {
-        DrawCentredText(canvas, box, label_, pen);
+    if (place == PLACETEXT_IN) {
+        DrawCentredText(canvas, box, label(), pen);
         return;
     }
-    TextSpot at = PlaceText(box, placement(), TextWidth(label_));
-    DrawText(canvas, at.x, at.y, label_, pen);
+    TextSpot at = PlaceText(box, place, TextWidth(label()));
+    DrawText(canvas, at.x, at.y, label(), pen);
 }
 
 void StoreLong(uintptr_t data, LONG value) {

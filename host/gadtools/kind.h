@@ -1,5 +1,7 @@
 // The shared part of the host's GadTools gadget kinds: what every kind keeps (its label and
 // where it goes), how tags reach a kind, and the makers gadtools.cpp picks from by kind number.
+// Texts a caller gives a gadget (its label, choice labels, list nodes, a text gadget's text) are
+// kept by pointer, as the platform keeps them: they must live as long as the gadget.
 #pragma once
 
 #include "host/gadget_class.h"
@@ -9,7 +11,7 @@
 #include <libraries/gadtools.h>
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 namespace host::gadtools {
 
@@ -23,26 +25,40 @@ class Kind : public GadgetClass {
 public:
     Kind(const char *kindName, const struct NewGadget &newGadget, ULONG defaultPlace);
 
-    // Tags of CreateGadgetA and GT_SetGadgetAttrsA; the kind takes the ones it knows.
+    // The tags of CreateGadgetA: those only creation takes, then the ones SetAttrs takes.
+    virtual void Create(struct Gadget *gadget, const struct TagItem *tags) {
+        SetAttrs(gadget, tags);
+    }
+    // The tags GT_SetGadgetAttrsA changes for the kind; any other has no effect.
     virtual void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) = 0;
     // One tag of GT_GetGadgetAttrsA: stores the attribute through data and says whether the
-    // kind has it.
+    // kind answers it. Every kind but the read-only ones answers GA_Disabled.
     virtual bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const;
+    // Whether GA_Disabled applies to the kind: the text and number gadgets know no such tag.
+    virtual bool Disables() const { return true; }
 
     void Describe(const struct Gadget *gadget, nlohmann::json &out) const override;
 
 protected:
-    // The label, placed by ng_Flags or by the kind's default, around the given box.
+    // The label, placed by ng_Flags or by the kind's default (or at the given place), around
+    // the given box.
     void DrawLabel(const Canvas &canvas, const Rect &box) const;
+    void DrawLabel(const Canvas &canvas, const Rect &box, ULONG place) const;
     // The kind's own entries of the dump.
-    virtual void DescribeState(nlohmann::json &out) const = 0;
+    virtual void DescribeState(const struct Gadget *gadget, nlohmann::json &out) const = 0;
 
-    const std::string &label() const { return label_; }
+    std::string_view label() const { return label_ != nullptr ? label_ : ""; }
+    // A kind that shows its label only on request (the MX gadget) drops it.
+    void DropLabel() { label_ = nullptr; }
     ULONG placement() const;
+    // Where the label is drawn, for the dump: by placement() unless the kind places it itself.
+    virtual ULONG LabelPlace() const { return placement(); }
+    // The place of a label when ng_Flags names none.
+    void SetDefaultPlace(ULONG place) { defaultPlace_ = place; }
 
 private:
     const char *kindName_;
-    std::string label_;
+    const char *label_;
     ULONG flags_;
     ULONG defaultPlace_;
 };

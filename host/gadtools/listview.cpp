@@ -21,18 +21,26 @@ const struct List *const DetachedList = reinterpret_cast<const struct List *>(~u
 
 class Listview : public Kind {
 public:
-    explicit Listview(const struct NewGadget &ng) : Kind("listview", ng, PLACETEXT_LEFT) {}
+    explicit Listview(const struct NewGadget &ng) : Kind("listview", ng, PLACETEXT_ABOVE) {}
+
+    // The scroller's width, the spacing, read-only and where the selection shows are fixed when
+    // the list view is made. Without GTLV_ShowSelected the selection is kept but not shown;
+    // with it, the selected entry is highlighted, and copied into the string gadget it names.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        scrollWidth_ = std::max<LONG>(8, TagNumber(tags, GTLV_ScrollWidth, scrollWidth_));
+        spacing_ = std::max<LONG>(0, TagNumber(tags, LAYOUTA_Spacing, spacing_));
+        readOnly_ = TagData(tags, GTLV_ReadOnly, FALSE) != 0;
+        if (const struct TagItem *item = FindTag(tags, GTLV_ShowSelected)) {
+            showSelected_ = true;
+            showIn_ = reinterpret_cast<struct Gadget *>(item->ti_Data);
+        }
+        SetAttrs(gadget, tags);
+    }
 
     void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         if (const struct TagItem *item = FindTag(tags, GTLV_Labels)) {
             auto *list = reinterpret_cast<const struct List *>(item->ti_Data);
             labels_ = list == DetachedList ? nullptr : list;
-        }
-        scrollWidth_ = std::max<LONG>(8, TagNumber(tags, GTLV_ScrollWidth, scrollWidth_));
-        spacing_ = std::max<LONG>(0, TagNumber(tags, LAYOUTA_Spacing, spacing_));
-        readOnly_ = TagData(tags, GTLV_ReadOnly, readOnly_) != 0;
-        if (const struct TagItem *item = FindTag(tags, GTLV_ShowSelected)) {
-            showIn_ = reinterpret_cast<struct Gadget *>(item->ti_Data);
         }
         selected_ = TagNumber(tags, GTLV_Selected, selected_);
         if (selected_ < 0) {
@@ -114,7 +122,7 @@ public:
             }
             int y = box.top + 2 + row * ItemHeight();
             uint8_t pen = TextPen;
-            if (index == selected_) {
+            if (showSelected_ && index == selected_) {
                 FillBox(canvas, {box.left + 2, y, listWidth - 4, ItemHeight()}, FillPen);
                 pen = FillTextPen;
             }
@@ -127,7 +135,7 @@ public:
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override {
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         nlohmann::json labels = nlohmann::json::array();
         for (const struct Node *node = First(); node != nullptr; node = Next(node)) {
             labels.push_back(node->ln_Name != nullptr ? node->ln_Name : "");
@@ -135,6 +143,7 @@ protected:
         out["labels"] = labels;
         out["scrollTop"] = top_;
         out["selected"] = selected_;
+        out["showSelected"] = showSelected_;
     }
 
 private:
@@ -195,6 +204,7 @@ private:
     LONG scrollWidth_ = 16;
     LONG spacing_ = 0;
     bool readOnly_ = false;
+    bool showSelected_ = false;
     struct Gadget *showIn_ = nullptr;
     bool selecting_ = false; // a press on an entry, reported on its release
     Scroller scroller_{true, ArrowHeight};

@@ -11,14 +11,22 @@ namespace {
 
 class Palette : public Kind {
 public:
-    explicit Palette(const struct NewGadget &ng) : Kind("palette", ng, PLACETEXT_LEFT) {}
+    explicit Palette(const struct NewGadget &ng) : Kind("palette", ng, PLACETEXT_ABOVE) {}
+
+    // The depth and the indicator are fixed when the palette is made; its label goes above it,
+    // or at the left when the indicator is.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        depth_ = std::clamp<LONG>(TagNumber(tags, GTPA_Depth, depth_), 0, 8);
+        indicatorWidth_ = std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorWidth, 0));
+        indicatorHeight_ = std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorHeight, 0));
+        if (indicatorWidth_ > 0) {
+            SetDefaultPlace(PLACETEXT_LEFT);
+        }
+        SetAttrs(gadget, tags);
+    }
 
     void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
-        depth_ = std::clamp<LONG>(TagNumber(tags, GTPA_Depth, depth_), 0, 8);
         offset_ = std::clamp<LONG>(TagNumber(tags, GTPA_ColorOffset, offset_), 0, 255);
-        indicatorWidth_ = std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorWidth, indicatorWidth_));
-        indicatorHeight_ =
-            std::max<LONG>(0, TagNumber(tags, GTPA_IndicatorHeight, indicatorHeight_));
         color_ =
             std::clamp<LONG>(TagNumber(tags, GTPA_Color, color_), offset_, offset_ + Colours() - 1);
     }
@@ -26,9 +34,12 @@ public:
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
         if (tag == GTPA_Color) {
             StoreLong(data, color_);
-            return true;
+        } else if (tag == GTPA_ColorOffset) {
+            StoreLong(data, offset_);
+        } else {
+            return Kind::GetAttr(gadget, tag, data);
         }
-        return Kind::GetAttr(gadget, tag, data);
+        return true;
     }
 
     void PointerUp(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event,
@@ -82,13 +93,13 @@ public:
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override { out["color"] = color_; }
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
+        out["color"] = color_;
+    }
 
 private:
-    // Depth d gives 2^d colours; a palette of fewer than two colours would offer no choice.
-    int Colours() const {
-        return std::min(256 - static_cast<int>(offset_), std::max(2, 1 << depth_));
-    }
+    // Depth d gives 2^d colours, as many as the pens from the offset on allow.
+    int Colours() const { return std::min(256 - static_cast<int>(offset_), 1 << depth_); }
 
     // The grid's box relative to the gadget, beside or below the indicator.
     Rect Grid(const struct Gadget *gadget) const {

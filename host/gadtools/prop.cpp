@@ -62,20 +62,19 @@ public:
     }
 
 protected:
-    // Tags both kinds take.
-    void SetPropAttrs(struct Gadget *gadget, const struct TagItem *tags) {
-        if (HasTag(tags, PGA_Freedom)) {
-            bar_.SetVertical(TagNumber(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT);
-        }
-        immediate_ = TagData(tags, GA_Immediate, immediate_) != 0;
-        relVerify_ = TagData(tags, GA_RelVerify, relVerify_) != 0;
+    // What both kinds fix when they are made: the direction and the messages they send.
+    void CreateProp(struct Gadget *gadget, const struct TagItem *tags) {
+        bar_.SetVertical(TagNumber(tags, PGA_Freedom, LORIENT_HORIZ) == LORIENT_VERT);
+        immediate_ = TagData(tags, GA_Immediate, FALSE) != 0;
+        relVerify_ = TagData(tags, GA_RelVerify, FALSE) != 0;
         gadget->Activation = (immediate_ ? GACT_IMMEDIATE : 0) | (relVerify_ ? GACT_RELVERIFY : 0);
     }
 
     virtual LONG Range() const = 0;
     virtual LONG Position() const = 0;
     virtual void SetPosition(LONG position) = 0;
-    // The knob's share of the track, and with it the page a click beside the knob moves.
+    // The knob's share of the track, and with it the page a click beside the knob moves (the
+    // shown part less one).
     virtual LONG Shown() const = 0;
     virtual LONG Whole() const = 0;
     virtual UWORD Code() const = 0;
@@ -97,9 +96,12 @@ class ScrollerKind : public PropKind {
 public:
     explicit ScrollerKind(const struct NewGadget &ng) : PropKind("scroller", ng) {}
 
-    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
-        SetPropAttrs(gadget, tags);
-        bar_.SetArrows(std::max<LONG>(0, TagNumber(tags, GTSC_Arrows, bar_.arrows())));
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        CreateProp(gadget, tags);
+        bar_.SetArrows(std::max<LONG>(0, TagNumber(tags, GTSC_Arrows, 0)));
+        SetAttrs(gadget, tags);
+    }
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
         total_ = std::max<LONG>(0, TagNumber(tags, GTSC_Total, total_));
         visible_ = std::max<LONG>(0, TagNumber(tags, GTSC_Visible, visible_));
         SetPosition(TagNumber(tags, GTSC_Top, top_));
@@ -124,7 +126,7 @@ public:
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override {
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         out["scrollTop"] = top_;
         out["total"] = total_;
         out["visible"] = visible_;
@@ -182,19 +184,22 @@ class SliderKind : public PropKind {
 public:
     explicit SliderKind(const struct NewGadget &ng) : PropKind("slider", ng) {}
 
-    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
-        SetPropAttrs(gadget, tags);
+    // Where the level stands and how long it may be are fixed when the slider is made; the
+    // format may change later.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
+        CreateProp(gadget, tags);
+        levelPlace_ = LevelPlace(TagData(tags, GTSL_LevelPlace, PLACETEXT_LEFT));
+        maxLevelLen_ = std::max<LONG>(0, TagNumber(tags, GTSL_MaxLevelLen, maxLevelLen_));
+        SetAttrs(gadget, tags);
+    }
+    void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
         min_ = TagNumber(tags, GTSL_Min, min_);
         max_ = std::max(min_, TagNumber(tags, GTSL_Max, max_));
         if (const struct TagItem *item = FindTag(tags, GTSL_LevelFormat)) {
             const char *format = reinterpret_cast<const char *>(item->ti_Data);
             format_ = format != nullptr && LevelFormatUsable(format) ? format : "";
         }
-        if (HasTag(tags, GTSL_LevelPlace)) {
-            levelPlace_ = LevelPlace(TagData(tags, GTSL_LevelPlace, PLACETEXT_LEFT));
-        }
-        maxLevelLen_ = std::max<LONG>(0, TagNumber(tags, GTSL_MaxLevelLen, maxLevelLen_));
-        SetPosition(TagNumber(tags, GTSL_Level, level_) - min_);
+        level_ = std::clamp(TagNumber(tags, GTSL_Level, level_), min_, max_);
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
@@ -232,12 +237,16 @@ public:
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override { out["level"] = level_; }
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
+        out["level"] = level_;
+    }
 
+    // The knob's place along the bar: a vertical slider has its minimum at the bottom.
     LONG Range() const override { return max_ - min_; }
-    LONG Position() const override { return level_ - min_; }
+    LONG Position() const override { return bar_.vertical() ? max_ - level_ : level_ - min_; }
     void SetPosition(LONG position) override {
-        level_ = min_ + std::clamp<LONG>(position, 0, Range());
+        LONG along = std::clamp<LONG>(position, 0, Range());
+        level_ = bar_.vertical() ? max_ - along : min_ + along;
     }
     // A knob one level long.
     LONG Shown() const override { return 1; }

@@ -97,7 +97,7 @@ LONG Scroller::Press(const Rect &box, int x, int y, const Travel &travel) {
     }
     arrowStep_ = 0;
     Span knob = Knob(Length(box), travel);
-    LONG page = std::max<LONG>(1, travel.shown);
+    LONG page = std::max<LONG>(1, travel.shown - 1);
     if (along < knob.start) {
         return -page;
     }

@@ -10,8 +10,8 @@
 namespace host::gadtools {
 
 // What the knob stands for: a position from 0 to range, and a knob covering shown of whole
-// parts of the track (all of it when shown is at least whole). A page is shown positions, at
-// least one.
+// parts of the track (all of it when shown is at least whole). A page is shown positions less
+// one, so that successive views overlap by one, and at least one.
 struct Travel {
     LONG position;
     LONG range;

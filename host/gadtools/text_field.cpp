@@ -24,20 +24,28 @@ public:
     TextField(const char *kindName, const struct NewGadget &ng, bool integer)
         : Kind(kindName, ng, PLACETEXT_LEFT), integer_(integer), maxChars_(integer ? 10 : 64) {}
 
-    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
+    // The length, the Tab cycle (on unless GA_TabCycle is FALSE) and GA_Immediate are fixed when
+    // the field is made.
+    void Create(struct Gadget *gadget, const struct TagItem *tags) override {
         Tag maxTag = integer_ ? GTIN_MaxChars : GTST_MaxChars;
-        if (HasTag(tags, maxTag)) {
-            maxChars_ = std::max<LONG>(0, TagNumber(tags, maxTag, maxChars_));
-            if (text_.size() > static_cast<size_t>(maxChars_)) {
-                text_.resize(maxChars_);
-            }
+        maxChars_ = std::max<LONG>(0, TagNumber(tags, maxTag, maxChars_));
+        if (TagData(tags, GA_TabCycle, TRUE) != 0) {
+            gadget->Flags |= GFLG_TABCYCLE;
         }
+        if (TagData(tags, GA_Immediate, FALSE) != 0) {
+            gadget->Activation |= GACT_IMMEDIATE;
+        }
+        SetAttrs(gadget, tags);
+    }
+
+    void SetAttrs(struct Gadget *gadget, const struct TagItem *tags) override {
         if (integer_ && HasTag(tags, GTIN_Number)) {
             // The whole number is kept even when it has more digits than the field takes.
             text_ = std::to_string(TagNumber(tags, GTIN_Number, 0));
             cursor_ = text_.size();
         }
         if (!integer_ && HasTag(tags, GTST_String)) {
+            // The text is copied into the field.
             const char *text = reinterpret_cast<const char *>(TagData(tags, GTST_String, 0));
             text_ = text != nullptr ? text : "";
             if (text_.size() > static_cast<size_t>(maxChars_)) {
@@ -80,8 +88,12 @@ public:
         site.Redraw();
     }
 
-    // The cursor goes to the character boundary nearest the click.
+    // The cursor goes to the character boundary nearest the click. With GA_Immediate, the click
+    // that gives the field the keyboard is heard.
     void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
+        if ((gadget->Activation & GACT_IMMEDIATE) != 0 && !focused_) {
+            site.Report(IDCMP_GADGETDOWN, 0);
+        }
         int column = (event.x - FieldInset + FontWidth / 2) / FontWidth;
         size_t position = scroll_ + static_cast<size_t>(std::max(0, column));
         cursor_ = std::min(position, text_.size());
@@ -96,8 +108,7 @@ public:
             site.Report(IDCMP_GADGETUP, '\r');
             return KeyResult::EndEdit;
         case K::Tab:
-            site.Report(IDCMP_GADGETUP, '\t');
-            return KeyResult::NextField;
+            return press.shift ? KeyResult::PreviousField : KeyResult::NextField;
         case K::Character:
             if (!Accepts(press.character)) {
                 return KeyResult::Handled;
@@ -158,7 +169,7 @@ public:
     }
 
 protected:
-    void DescribeState(nlohmann::json &out) const override {
+    void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         // An integer field's text differs from its number while it is edited ("007", "-").
         if (integer_) {
             out["number"] = Number();

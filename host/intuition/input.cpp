@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace host::intuition {
 
@@ -104,6 +105,33 @@ void Tick(ScreenState &state, HostWindow &host) {
     }
 }
 
+bool InTabCycle(const Gadget *gadget) {
+    return (gadget->Flags & GFLG_TABCYCLE) != 0 && TakesKeys(gadget);
+}
+
+// The gadget of the window's Tab cycle after (or before) the one holding the keyboard, in the
+// order of the window's gadget list and wrapping round at its ends; nullptr when the gadget is
+// not in the cycle or is alone in it.
+Gadget *TabTarget(HostWindow &host, Gadget *from, bool forward) {
+    if ((from->Flags & GFLG_TABCYCLE) == 0) {
+        return nullptr;
+    }
+    std::vector<Gadget *> cycle;
+    size_t at = 0;
+    for (Gadget *gadget = host.window.FirstGadget; gadget != nullptr; gadget = gadget->NextGadget) {
+        if (gadget == from) {
+            at = cycle.size();
+            cycle.push_back(gadget);
+        } else if (InTabCycle(gadget)) {
+            cycle.push_back(gadget);
+        }
+    }
+    if (cycle.size() < 2) {
+        return nullptr;
+    }
+    return cycle[(at + (forward ? 1 : cycle.size() - 1)) % cycle.size()];
+}
+
 void ToFront(ScreenState &state, HostWindow *host, bool front) {
     auto it = std::find_if(state.windows.begin(), state.windows.end(),
                            [host](const auto &entry) { return entry.get() == host; });
@@ -161,16 +189,17 @@ void PointerPress(int x, int y, bool shift) {
         press.grabX = localX;
         press.grabY = localY;
     } else if (Gadget *gadget = GadgetAt(*host, localX, localY)) {
-        if (host->keyGadget != gadget) {
+        const bool gainsKeyboard = host->keyGadget != gadget;
+        if (gainsKeyboard) {
             TakeKeyboard(*state, *host);
-            if (TakesKeys(gadget)) {
-                GiveKeyboard(*state, *host, gadget);
-            }
         }
         press.target = Press::Target::Gadget;
         press.gadget = gadget;
         Site site(*state, *host, gadget);
         GadgetClassOf(gadget)->PointerDown(gadget, site, RelativeTo(*host, gadget, x, y, shift));
+        if (gainsKeyboard && TakesKeys(gadget)) {
+            GiveKeyboard(*state, *host, gadget);
+        }
     } else {
         TakeKeyboard(*state, *host);
         press.target = Press::Target::Window;
@@ -266,30 +295,22 @@ void KeyDown(const KeyPress &key) {
         return;
     }
     Site site(*state, host, gadget);
-    switch (GadgetClassOf(gadget)->Key(gadget, site, key)) {
+    const KeyResult result = GadgetClassOf(gadget)->Key(gadget, site, key);
+    switch (result) {
     case KeyResult::Ignored:
     case KeyResult::Handled:
         break;
     case KeyResult::EndEdit:
         TakeKeyboard(*state, host);
         break;
-    case KeyResult::NextField: {
-        TakeKeyboard(*state, host);
-        // The next gadget after this one that takes keys, wrapping round to the list's start.
-        Gadget *next = nullptr;
-        for (Gadget *other = gadget->NextGadget; other != nullptr && next == nullptr;
-             other = other->NextGadget) {
-            next = TakesKeys(other) ? other : nullptr;
-        }
-        for (Gadget *other = host.window.FirstGadget; other != gadget && next == nullptr;
-             other = other->NextGadget) {
-            next = TakesKeys(other) ? other : nullptr;
-        }
-        if (next != nullptr) {
+    case KeyResult::NextField:
+    case KeyResult::PreviousField:
+        if (Gadget *next = TabTarget(host, gadget, result == KeyResult::NextField)) {
+            site.Report(IDCMP_GADGETUP, '\t');
+            TakeKeyboard(*state, host);
             GiveKeyboard(*state, host, next);
         }
         break;
-    }
     }
 }
 

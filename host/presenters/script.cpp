@@ -143,7 +143,7 @@ const ScriptVerb ScriptVerbs[] = {
     {"press",    Kind::Press,    {ReadPoint, ReadShift}},
     {"release",  Kind::Release,  {ReadPoint, ReadShift}},
     {"move",     Kind::Move,     {ReadPoint, nullptr}},
-    {"key",      Kind::Key,      {ReadKeyName, nullptr}},
+    {"key",      Kind::Key,      {ReadKeyName, ReadShift}},
     {"type",     Kind::Type,     {ReadTypedText, nullptr}},
     {"ticks",    Kind::Ticks,    {ReadCount, nullptr}},
     {"snapshot", Kind::Snapshot, {ReadFileName, nullptr}},
@@ -201,9 +201,12 @@ bool Run(const ScriptCommand &command) {
     case Kind::Move:
         PointerMove(command.x, command.y);
         return true;
-    case Kind::Key:
-        KeyDown(command.key);
+    case Kind::Key: {
+        KeyPress press = command.key;
+        press.shift = command.shift;
+        KeyDown(press);
         return true;
+    }
     case Kind::Type:
         for (const char c : command.text) {
             KeyDown({KeyPress::Key::Character, c, false});

@@ -10,6 +10,7 @@
 #define GA_Disabled (GA_Dummy + 14)
 #define GA_Immediate (GA_Dummy + 21)
 #define GA_RelVerify (GA_Dummy + 22)
+#define GA_TabCycle (GA_Dummy + 36)
 
 #define PGA_Dummy (TAG_USER + 0x31000)
 #define PGA_Freedom (PGA_Dummy + 1)

@@ -33,6 +33,7 @@ struct Gadget {
 /* Gadget Flags */
 #define GFLG_SELECTED 0x0080
 #define GFLG_DISABLED 0x0100
+#define GFLG_TABCYCLE 0x0200 /* a text field that Tab and shift-Tab move to and from */
 
 /* Gadget Activation */
 #define GACT_RELVERIFY 0x0001

@@ -58,8 +58,10 @@ struct NewGadget {
 #define GTMX_Labels (GT_TagBase + 9) /* NULL-terminated array of texts */
 #define GTMX_Active (GT_TagBase + 10)
 #define GTMX_Spacing (GT_TagBase + 61)
+#define GTMX_TitlePlace (GT_TagBase + 71) /* where ng_GadgetText goes; without it, nowhere */
 
 #define GTTX_Text (GT_TagBase + 11)
+#define GTTX_CopyText (GT_TagBase + 12)
 #define GTTX_Border (GT_TagBase + 57)
 
 #define GTNM_Number (GT_TagBase + 13)

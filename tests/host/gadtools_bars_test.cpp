@@ -11,31 +11,10 @@
 
 namespace {
 
+using gadtools_testing::Entries;
 using gadtools_testing::GadToolsTest;
 using gadtools_testing::GT;
 using gadtools_testing::RecordingSite;
-
-// A List of "Entry 0", "Entry 1", ... as a caller of a list view keeps one.
-struct Entries {
-    explicit Entries(int count) : names(count), nodes(count) {
-        struct Node *tail = reinterpret_cast<struct Node *>(&list.lh_Tail);
-        struct Node *head = reinterpret_cast<struct Node *>(&list);
-        for (int i = 0; i < count; ++i) {
-            names[i] = "Entry " + std::to_string(i);
-            nodes[i].ln_Name = names[i].data();
-            nodes[i].ln_Pred = i == 0 ? head : &nodes[i - 1];
-            nodes[i].ln_Succ = i == count - 1 ? tail : &nodes[i + 1];
-        }
-        list.lh_Head = count > 0 ? &nodes[0] : tail;
-        list.lh_TailPred = count > 0 ? &nodes[count - 1] : head;
-    }
-    Entries(const Entries &) = delete;
-    Entries &operator=(const Entries &) = delete;
-
-    struct List list {};
-    std::vector<std::string> names;
-    std::vector<struct Node> nodes;
-};
 
 // A gadget of the fixture drawn on the background, read back relative to the gadget.
 class Drawing {
@@ -95,6 +74,36 @@ TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
     EXPECT_EQ(GetLong(slider, GTSL_Level), 9);
 }
 
+// A vertical slider has its minimum at the bottom and its maximum at the top; a click beside the
+// knob steps one level towards the click.
+TEST_F(GadToolsTest, AVerticalSliderRisesFromItsMinimumAtTheBottom) {
+    // 100 pixels of track for 11 levels: a 9-pixel knob that starts at 2 to 93.
+    struct Gadget *slider = Make(SLIDER_KIND, 12, 104, nullptr, GTSL_Min, 0, GTSL_Max, 10,
+                                 GTSL_Level, 0, PGA_Freedom, LORIENT_VERT, TAG_DONE);
+    const struct {
+        LONG level;
+        int knobStart;
+    } rows[] = {{0, 93}, {5, 47}, {10, 2}};
+    for (const auto &row : rows) {
+        GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, row.level, TAG_DONE);
+        EXPECT_EQ(Drawing(slider).KnobStart(5, true), row.knobStart) << "level " << row.level;
+    }
+    GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 5, TAG_DONE);
+    RecordingSite site;
+    Click(slider, site, 5, 4);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 6) << "a click above the knob raises the level";
+    Click(slider, site, 5, 100);
+    Click(slider, site, 5, 100);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 4) << "a click below it lowers the level";
+    // Dragging the knob up raises the level.
+    host::GadgetClass &drag = ClassOf(slider);
+    int start = Drawing(slider).KnobStart(5, true);
+    drag.PointerDown(slider, site, {5, start + 2, false});
+    drag.PointerMove(slider, site, {5, -50, false});
+    drag.PointerUp(slider, site, {5, -50, false}, false);
+    EXPECT_EQ(GetLong(slider, GTSL_Level), 10);
+}
+
 TEST_F(GadToolsTest, ASlidersLevelStandsWhereItsPlaceSaysAndElseAtTheLeft) {
     auto slider = [&](ULONG place) {
         return Make(SLIDER_KIND, 100, 12, "Level", GTSL_Max, 20, GTSL_Level, 7, GTSL_LevelFormat,
@@ -119,8 +128,9 @@ TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
         int y;
         LONG top;
     };
-    const Row rows[] = {{120, 1}, {120, 2}, {108, 1}, {108, 0}, {108, 0},
-                        {90, 5},  {90, 10}, {90, 15}, {90, 15}, {120, 15}};
+    // A click in the track beside the knob pages by the visible part less one.
+    const Row rows[] = {{120, 1}, {120, 2}, {108, 1}, {108, 0}, {108, 0},  {90, 4},
+                        {90, 8},  {90, 12}, {90, 15}, {90, 15}, {120, 15}, {3, 11}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         RecordingSite site;
         Click(scroller, site, 8, rows[i].y);
@@ -129,7 +139,7 @@ TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
         EXPECT_EQ(site.reports[0].code, rows[i].top) << "row " << i;
     }
     nlohmann::json dump = Dump(scroller);
-    EXPECT_EQ(dump["scrollTop"], 15);
+    EXPECT_EQ(dump["scrollTop"], 11);
     EXPECT_EQ(dump["total"], 20);
     EXPECT_EQ(dump["visible"], 5);
     GT()->GT_SetGadgetAttrs(scroller, nullptr, nullptr, GTSC_Total, 8, TAG_DONE);
@@ -226,12 +236,12 @@ TEST_F(GadToolsTest, TheArrowsAndTheTrackAnswerWhereTheyAreDrawn) {
         LONG to;
     } rows[] = {
         {"the scroller track's end, after the knob", scroller, GTSC_Top, 3, 133, 5, host::ShadowPen,
-         6},
+         5},
         {"the back arrow's first column", scroller, GTSC_Top, 3, 134, 5, host::ShinePen, 2},
         {"the back arrow's last column", scroller, GTSC_Top, 3, 146, 5, host::ShadowPen, 2},
         {"the forward arrow's first column", scroller, GTSC_Top, 3, 147, 5, host::ShinePen, 4},
         {"the forward arrow's last column", scroller, GTSC_Top, 3, 159, 5, host::ShadowPen, 4},
-        {"the list track's end, after the knob", view, GTLV_Top, 1, 110, 26, host::ShadowPen, 6},
+        {"the list track's end, after the knob", view, GTLV_Top, 1, 110, 26, host::ShadowPen, 5},
         {"the up arrow's first row", view, GTLV_Top, 1, 110, 27, host::ShinePen, 0},
         {"the up arrow's last row", view, GTLV_Top, 1, 110, 37, host::ShadowPen, 0},
         {"the down arrow's first row", view, GTLV_Top, 1, 110, 38, host::ShinePen, 2},
@@ -285,7 +295,7 @@ TEST_F(GadToolsTest, AHeldArrowRepeatsOnTheTicksWhileThePointerStaysOnIt) {
          {{150, 5}, {150, 5}},
          15,
          1},
-        {"the track", scroller, GTSC_Top, 10, {20, 5}, {{20, 5}, {20, 5}}, 5, 0},
+        {"the track, a page back", scroller, GTSC_Top, 10, {20, 5}, {{20, 5}, {20, 5}}, 6, 0},
         {"the knob", scroller, GTSC_Top, 10, {80, 5}, {{80, 5}, {80, 5}}, 10, 0},
         {"down, held", view, GTLV_Top, 1, {110, 45}, {{110, 45}, {110, 45}, {110, 45}}, 5, 0},
         {"down to the last entries",

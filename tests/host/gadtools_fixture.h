@@ -38,6 +38,28 @@ public:
     int redraws = 0;
 };
 
+// A List of "Entry 0", "Entry 1", ... as a caller of a list view keeps one.
+struct Entries {
+    explicit Entries(int count) : names(count), nodes(count) {
+        struct Node *tail = reinterpret_cast<struct Node *>(&list.lh_Tail);
+        struct Node *head = reinterpret_cast<struct Node *>(&list);
+        for (int i = 0; i < count; ++i) {
+            names[i] = "Entry " + std::to_string(i);
+            nodes[i].ln_Name = names[i].data();
+            nodes[i].ln_Pred = i == 0 ? head : &nodes[i - 1];
+            nodes[i].ln_Succ = i == count - 1 ? tail : &nodes[i + 1];
+        }
+        list.lh_Head = count > 0 ? &nodes[0] : tail;
+        list.lh_TailPred = count > 0 ? &nodes[count - 1] : head;
+    }
+    Entries(const Entries &) = delete;
+    Entries &operator=(const Entries &) = delete;
+
+    struct List list {};
+    std::vector<std::string> names;
+    std::vector<struct Node> nodes;
+};
+
 // One context with gadgets built on it, freed at the end of each test.
 class GadToolsTest : public ::testing::Test {
 protected:
@@ -69,6 +91,57 @@ protected:
         EXPECT_NE(gadget, nullptr);
         last_ = gadget;
         return gadget;
+    }
+
+    struct Gadget *MakeA(ULONG kind, int width, int height, const char *label,
+                         const struct TagItem *tags, ULONG flags = 0) {
+        struct NewGadget ng {};
+        ng.ng_Flags = flags;
+        ng.ng_LeftEdge = 50;
+        ng.ng_TopEdge = 30;
+        ng.ng_Width = static_cast<WORD>(width);
+        ng.ng_Height = static_cast<WORD>(height);
+        ng.ng_GadgetText = const_cast<STRPTR>(label);
+        ng.ng_GadgetID = 7;
+        ng.ng_VisualInfo = visualInfo_;
+        struct Gadget *gadget = GT()->CreateGadgetA(kind, last_, &ng, tags);
+        EXPECT_NE(gadget, nullptr);
+        last_ = gadget;
+        return gadget;
+    }
+
+    // The pens of the gadget drawn alone on the background of a 320 x 200 canvas.
+    static std::vector<uint8_t> Pens(struct Gadget *gadget) {
+        host::PixelBuffer pixels{320, 200, std::vector<uint8_t>(320 * 200, host::BackgroundPen)};
+        host::Canvas canvas{&pixels, 0, 0, {0, 0, 320, 200}};
+        ClassOf(gadget).Render(gadget, canvas);
+        return pixels.pens;
+    }
+
+    // Where the gadget, drawn alone, draws outside its box: "above", "below", "left" and
+    // "right", in that order, joined by blanks.
+    static std::string DrawnOutside(struct Gadget *gadget) {
+        const std::vector<uint8_t> pens = Pens(gadget);
+        bool sides[4] = {false, false, false, false};
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                if (pens[y * 320 + x] == host::BackgroundPen) {
+                    continue;
+                }
+                sides[0] |= y < gadget->TopEdge;
+                sides[1] |= y >= gadget->TopEdge + gadget->Height;
+                sides[2] |= x < gadget->LeftEdge;
+                sides[3] |= x >= gadget->LeftEdge + gadget->Width;
+            }
+        }
+        const char *const names[] = {"above", "below", "left", "right"};
+        std::string out;
+        for (int i = 0; i < 4; ++i) {
+            if (sides[i]) {
+                out += (out.empty() ? "" : " ") + std::string(names[i]);
+            }
+        }
+        return out;
     }
 
     static host::GadgetClass &ClassOf(struct Gadget *gadget) {

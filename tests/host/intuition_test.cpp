@@ -62,8 +62,8 @@ public:
             Note("return");
             return host::KeyResult::EndEdit;
         case host::KeyPress::Key::Tab:
-            Note("tab");
-            return host::KeyResult::NextField;
+            Note(key.shift ? "shift tab" : "tab");
+            return key.shift ? host::KeyResult::PreviousField : host::KeyResult::NextField;
         default:
             Note(std::string("key ") + key.character);
             return host::KeyResult::Handled;
@@ -501,6 +501,9 @@ protected:
             gadgets_[i] = boxes[i];
             gadgets_[i].NextGadget = i < 2 ? &gadgets_[i + 1] : nullptr;
         }
+        // The two fields are in the window's Tab cycle.
+        gadgets_[1].Flags = GFLG_TABCYCLE;
+        gadgets_[2].Flags = GFLG_TABCYCLE;
         host::SetGadgetClass(&gadgets_[0], &button_);
         host::SetGadgetClass(&gadgets_[1], &field_);
         host::SetGadgetClass(&gadgets_[2], &otherField_);
@@ -572,9 +575,9 @@ TEST_F(GadgetRouting, KeysGoToTheGadgetHoldingTheKeyboard) {
     host::KeyDown({host::KeyPress::Key::Return, 0, false});
     host::KeyDown({host::KeyPress::Key::Character, 'd', false});
     // A field that ends its editing gives the keyboard up, and is told so, as for a press
-    // elsewhere: it no longer shows a cursor.
+    // elsewhere: it no longer shows a cursor. The press that gives it the keyboard comes first.
     EXPECT_EQ(field_.calls,
-              (std::vector<std::string>{"focus", "down 5,5", "up inside", "key b", "tab", "blur"}));
+              (std::vector<std::string>{"down 5,5", "focus", "up inside", "key b", "tab", "blur"}));
     EXPECT_EQ(otherField_.calls, (std::vector<std::string>{"focus", "key c", "return", "blur"}));
 
     // A press elsewhere takes the keyboard away.
@@ -607,6 +610,57 @@ TEST_F(GadgetRouting, AHeldGadgetIsTickedOnlyInAWindowThatAsksForTicks) {
     host::DeliverTicks();
     EXPECT_EQ(button_.calls,
               (std::vector<std::string>{"down 5,2", "tick 5,2", "tick 90,2", "up outside"}));
+}
+
+// Tab and shift-Tab move the keyboard along the gadgets of the Tab cycle in list order, wrapping
+// round, and end the edit with GADGETUP code 9; a field alone in the cycle, or out of it, keeps
+// the keyboard and nothing is sent.
+TEST_F(GadgetRouting, TabMovesTheKeyboardAlongTheTabCycleOnly) {
+    const struct {
+        const char *name;
+        int from; // the field clicked into, 1 or 2
+        bool shift;
+        UWORD flags[2]; // of fields 1 and 2
+        int to;         // the field then holding the keyboard, 0: the one it was in
+    } rows[] = {
+        {"Tab goes on to the next field", 1, false, {GFLG_TABCYCLE, GFLG_TABCYCLE}, 2},
+        {"Tab from the last field wraps round", 2, false, {GFLG_TABCYCLE, GFLG_TABCYCLE}, 1},
+        {"shift-Tab goes back", 2, true, {GFLG_TABCYCLE, GFLG_TABCYCLE}, 1},
+        {"shift-Tab from the first field wraps round", 1, true, {GFLG_TABCYCLE, GFLG_TABCYCLE}, 2},
+        {"a field alone in the cycle keeps it", 1, false, {GFLG_TABCYCLE, 0}, 0},
+        {"a field out of the cycle keeps it", 1, false, {0, GFLG_TABCYCLE}, 0},
+        {"a disabled field is no part of the cycle",
+         1,
+         false,
+         {GFLG_TABCYCLE, GFLG_TABCYCLE | GFLG_DISABLED},
+         0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        gadgets_[1].Flags = row.flags[0];
+        gadgets_[2].Flags = row.flags[1];
+        Click(X(15), Y(row.from == 1 ? 45 : 75));
+        TakeAll(window_->UserPort);
+        TestGadget &from = row.from == 1 ? field_ : otherField_;
+        from.calls.clear();
+        host::KeyDown({host::KeyPress::Key::Tab, 0, row.shift});
+        host::KeyDown({host::KeyPress::Key::Character, 'x', false});
+        const std::vector<Taken> taken = TakeAll(window_->UserPort);
+        const int holder = row.to != 0 ? row.to : row.from;
+        TestGadget &typedInto = holder == 1 ? field_ : otherField_;
+        EXPECT_EQ(typedInto.calls.back(), "key x");
+        if (row.to == 0) {
+            EXPECT_TRUE(taken.empty());
+        } else {
+            ASSERT_EQ(taken.size(), 1u);
+            EXPECT_EQ(taken[0].cls, IDCMP_GADGETUP);
+            EXPECT_EQ(taken[0].code, '\t');
+            EXPECT_EQ(taken[0].address, &gadgets_[row.from]);
+            EXPECT_EQ(from.calls.back(), "blur");
+        }
+        Click(X(200), Y(150)); // takes the keyboard away
+        TakeAll(window_->UserPort);
+    }
 }
 
 TEST_F(GadgetRouting, DumpListsClassedGadgetsInScreenCoordinates) {

@@ -620,7 +620,7 @@ private:
     }
 
     // The list's recessed box ends where the scroller's raised one begins; its rows show the
-    // labels from the scroll position, the selected one on the fill pen.
+    // labels from the scroll position, the selected one on the fill pen where it is shown.
     void CheckList(size_t index, const Rect &box, const nlohmann::json &gadget) {
         int listRight = box.left;
         for (; listRight < box.left + box.width; listRight++) {
@@ -645,7 +645,9 @@ private:
         const int rows = std::max(1, (box.height - 4) / pitch);
         const int count = static_cast<int>(gadget["labels"].size());
         const int scrollTop = gadget.value("scrollTop", 0);
-        const int selected = gadget.value("selected", -1);
+        // A list view shows its selection only when it was made to.
+        const int selected =
+            gadget.value("showSelected", false) ? gadget.value("selected", -1) : -1;
         std::string expected;
         for (int row = 0; row < rows && scrollTop + row < count; row++) {
             const std::string label = Trimmed(
@@ -661,7 +663,7 @@ private:
                 Problem(gadgetName_ + ": row " + std::to_string(row) +
                         (scrollTop + row == selected ? " is not shown selected"
                                                      : " is shown selected") +
-                        ", the dump has entry " + std::to_string(selected) + " selected");
+                        ", the dump has entry " + std::to_string(selected) + " shown selected");
             }
         }
         if (Joined(reading) != expected) {

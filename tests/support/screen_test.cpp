@@ -222,7 +222,7 @@ protected:
         last = Make(INTEGER_KIND, last, IntegerId, 220, 40, 80, 20, nullptr, GTIN_Number, 8192,
                     TAG_DONE);
         last = Make(LISTVIEW_KIND, last, ListId, 10, 70, 200, 28, nullptr, GTLV_Labels, &list_,
-                    GTLV_Selected, 1, TAG_DONE);
+                    GTLV_Selected, 1, GTLV_ShowSelected, nullptr, TAG_DONE);
         last = Make(CHECKBOX_KIND, last, CheckboxId, 250, 80, 26, 11, nullptr, GTCB_Checked, TRUE,
                     TAG_DONE);
         last = Make(CYCLE_KIND, last, GhostId, 10, 150, 120, 20, nullptr, GTCY_Labels, labels_,

@@ -66,10 +66,7 @@ static void BuildChainGadgets(void) {
     struct Gadget *gadget = GadgetListTable.last[DemoList];
     gadget = MakeSliderGadget(SliderId, gadget, LeftColumn, 132, ColumnWidth, 11, 0, 10, 5);
     gadget = MakeNumberGadget(NumberId, gadget, LeftColumn, 96, ColumnWidth, 14, "Number");
-    gadget = MakeMxGadget(MxId, gadget, RightColumn, 6, 17, 9);
-    if (gadget != NULL) {
-        IGadTools->GT_SetGadgetAttrs(gadget, NULL, NULL, GTMX_Labels, MxLabels, TAG_DONE);
-    }
+    gadget = MakeMxGadget(MxId, gadget, RightColumn, 6, 17, 9, MxLabels);
     gadget = MakeStringGadget(GhostedStringId, gadget, LeftColumn, 60, ColumnWidth, 14, "Ghosted");
     if (gadget != NULL) {
         IGadTools->GT_SetGadgetAttrs(gadget, NULL, NULL, GTST_String, "no input", GA_Disabled, TRUE,

@@ -206,7 +206,8 @@ TEST_F(GadgetWindow, OpensWithEveryKindShowingItsStartingState) {
            {"Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"}},
           {"scrollTop", 1},
           {"selected", 3}}},
-        {PaletteId, "palette", "Palette", {{"color", 1}}},
+        // Depth 0 is one colour, pen 0: the chosen colour 1 is held within it.
+        {PaletteId, "palette", "Palette", {{"color", 0}}},
     };
     ASSERT_TRUE(window_->is_object());
     EXPECT_EQ((*window_)["title"], "Gadgets");
@@ -297,11 +298,11 @@ TEST_F(GadgetWindow, ChoicesAndButtonsAnswerClicks) {
          Up(PaletteId, 0),
          PaletteId,
          {{"color", 0}}},
-        {"the palette's other colour",
+        {"the palette of depth 0 has its one colour all over",
          {"click " + std::to_string(palette.right() - palette.width / 4) + " " + gridMiddle},
-         Up(PaletteId, 1),
+         Up(PaletteId, 0),
          PaletteId,
-         {{"color", 1}}},
+         {{"color", 0}}},
         {"the text and number gadgets only show, and send nothing",
          {"click " + Middle(Gadget(TextId)), "click " + Middle(Gadget(NumberId))},
          "",
@@ -425,10 +426,10 @@ TEST_F(GadgetWindow, KnobsArrowsAndListsFollowThePointer) {
              Down(ScrollerId, 7) + Up(ScrollerId, 7),
          ScrollerId,
          {{"scrollTop", 7}}},
-        {"a click in the track before the knob pages back by the visible part",
-         {trackStart, trackStart, trackStart},
-         Down(ScrollerId, 4) + Up(ScrollerId, 4) + Down(ScrollerId, 1) + Up(ScrollerId, 1) +
-             Down(ScrollerId, 0) + Up(ScrollerId, 0),
+        {"a click in the track before the knob pages back by the visible part less one",
+         {trackStart, trackStart, trackStart, trackStart},
+         Down(ScrollerId, 5) + Up(ScrollerId, 5) + Down(ScrollerId, 3) + Up(ScrollerId, 3) +
+             Down(ScrollerId, 1) + Up(ScrollerId, 1) + Down(ScrollerId, 0) + Up(ScrollerId, 0),
          ScrollerId,
          {{"scrollTop", 0}}},
         {"a click on a list entry selects it and reports its index",

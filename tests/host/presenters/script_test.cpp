@@ -31,6 +31,7 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
         {"key Return", Kind::Key, 0, 0, false, KeyPress::Key::Return, "Return", 0},
         {"key RAmiga-X", Kind::Key, 0, 0, false, KeyPress::Key::ClearField, "RAmiga-X", 0},
         {"key End\r", Kind::Key, 0, 0, false, KeyPress::Key::End, "End", 0},
+        {"key Tab shift", Kind::Key, 0, 0, true, KeyPress::Key::Tab, "Tab", 0},
         // One blank ends the verb; the rest is typed, blanks and '#' included.
         {"type  two  blanks # kept ", Kind::Type, 0, 0, false, KeyPress::Key::Character,
          " two  blanks # kept ", 0},
