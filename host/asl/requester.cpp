@@ -5,16 +5,20 @@
 #include "host/asl/requester.h"
 
 #include "host/asl/drawers.h"
+#include "host/canvas.h"
 #include "host/libraries.h"
 
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>
 #include <interfaces/intuition.h>
+#include <intuition/gadgetclass.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -61,20 +65,39 @@ struct Toolbox {
     bool ready() const { return intuition != nullptr && gadtools != nullptr; }
 };
 
+// What follows a drawer's name in the list, and what stands for the part of a long name that is
+// cut so that the mark stays in view.
+constexpr std::string_view DrawerMark = " (dir)";
+constexpr std::string_view CutMark = "...";
+
+// An entry's label in a list row of the given number of characters. A file's name is cut by the
+// row's end like any label; a drawer's is cut before its mark, which tells it from a file.
+std::string EntryLabel(const DrawerEntry &entry, size_t columns) {
+    if (!entry.drawer || entry.name.back() == ':') {
+        return entry.name;
+    }
+    std::string label = entry.name;
+    if (label.size() + DrawerMark.size() > columns &&
+        columns > DrawerMark.size() + CutMark.size()) {
+        label.resize(columns - DrawerMark.size() - CutMark.size());
+        label += CutMark;
+    }
+    label += DrawerMark;
+    return label;
+}
+
 // The entries as a list view's labels. The list view keeps pointers into it, so it never moves.
 struct LabelList {
     struct List list {};
     std::vector<std::string> texts;
     std::vector<struct Node> nodes;
 
-    LabelList(ExecIFace *exec, const std::vector<DrawerEntry> &entries) {
+    LabelList(ExecIFace *exec, const std::vector<DrawerEntry> &entries, size_t columns) {
         exec->NewList(&list);
         texts.reserve(entries.size());
         nodes.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
-            texts.push_back(entries[i].drawer && entries[i].name.back() != ':'
-                                ? entries[i].name + " (dir)"
-                                : entries[i].name);
+            texts.push_back(EntryLabel(entries[i], columns));
             nodes[i].ln_Name = texts[i].data();
             exec->AddTail(&list, &nodes[i]);
         }
@@ -101,6 +124,11 @@ enum class Outcome { Going, Confirmed, Cancelled };
 constexpr int Margin = 6;
 constexpr int Gap = 4;
 constexpr int RowHeight = 16;
+// The list's rows get a gap of this many pixels, so that they do not run into each other, and
+// its scroller this width. Its labels start 4 pixels into the box and end 4 before the scroller.
+constexpr LONG ListSpacing = 2;
+constexpr LONG ListScrollWidth = 16;
+constexpr int ListTextMargins = 8;
 constexpr int FieldLabelWidth = 56; // "Drawer" and a gap
 constexpr int WindowWidth = 340;
 constexpr int WindowHeight = 300;
@@ -141,6 +169,7 @@ constexpr RequesterGadget RequesterGadgetTable[] = {
 };
 /* clang-format on */
 static_assert(std::size(RequesterGadgetTable) == GadgetIdEnd - 1, "a row for every gadget ID");
+static_assert(RequesterGadgetTable[0].id == EntriesId, "the list view's row comes first");
 
 constexpr int CountButtonColumns() {
     int columns = 0;
@@ -234,6 +263,7 @@ private:
     std::optional<std::string> place_; // the drawer shown; nothing while the volumes are
     std::vector<DrawerEntry> entries_;
     std::unique_ptr<LabelList> labels_;
+    size_t columns_ = 0;     // the characters a row of the list shows
     int clicked_ = -1;       // the entry clicked last, for the second click that opens it
     uint64_t clickedAt_ = 0; // and when, from its message
 };
@@ -285,7 +315,11 @@ bool RequesterWindow::Open() {
 
 bool RequesterWindow::MakeGadgets() {
     struct Gadget *previous = tools_.gadtools->CreateContext(&gadgets_);
-    labels_ = std::make_unique<LabelList>(tools_.exec, entries_);
+    const Box list = PlaceGadget(RequesterGadgetTable[0], window_->GZZWidth, window_->GZZHeight,
+                                 request_.drawersOnly);
+    columns_ = static_cast<size_t>(std::max(
+        0, (list.width - static_cast<int>(ListScrollWidth) - ListTextMargins) / FontWidth));
+    labels_ = std::make_unique<LabelList>(tools_.exec, entries_, columns_);
     for (const RequesterGadget &gadget : RequesterGadgetTable) {
         if (gadget.filesOnly && request_.drawersOnly) {
             continue;
@@ -303,9 +337,9 @@ bool RequesterWindow::MakeGadgets() {
         ng.ng_VisualInfo = visualInfo_;
         switch (gadget.kind) {
         case LISTVIEW_KIND:
-            previous =
-                tools_.gadtools->CreateGadget(gadget.kind, previous, &ng, GTLV_Labels,
-                                              &labels_->list, GTLV_ShowSelected, nullptr, TAG_DONE);
+            previous = tools_.gadtools->CreateGadget(
+                gadget.kind, previous, &ng, GTLV_Labels, &labels_->list, GTLV_ShowSelected, nullptr,
+                GTLV_ScrollWidth, ListScrollWidth, LAYOUTA_Spacing, ListSpacing, TAG_DONE);
             break;
         case STRING_KIND: {
             const char *text = gadget.starts != nullptr ? (request_.*gadget.starts).c_str() : "";
@@ -329,7 +363,7 @@ void RequesterWindow::Show(std::optional<std::string> drawer) {
     entries_ = place_ ? ListDrawer(*place_, request_.drawersOnly) : ListVolumeEntries();
     clicked_ = -1;
     // The new labels are in place before the old ones go.
-    auto labels = std::make_unique<LabelList>(tools_.exec, entries_);
+    auto labels = std::make_unique<LabelList>(tools_.exec, entries_, columns_);
     tools_.gadtools->GT_SetGadgetAttrs(gadgetOf_[EntriesId], window_, nullptr, GTLV_Labels,
                                        &labels->list, GTLV_Top, 0, GTLV_Selected, ~0, TAG_DONE);
     labels_ = std::move(labels);

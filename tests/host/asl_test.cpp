@@ -32,8 +32,10 @@ using Labels = std::vector<std::string>;
 // The requester's gadget IDs.
 enum { Entries = 1, DrawerField, FileField, Ok, Volumes, Parent, Cancel };
 
-// The list view's entries are FontHeight pixels high from 2 pixels below its top.
+// The list view's entries start 2 pixels below its top, each FontHeight pixels high with a gap
+// of 2 below it.
 constexpr int EntryTop = 2;
+constexpr int EntryPitch = host::FontHeight + 2;
 
 nlohmann::json ReadJson(const fs::path &file) {
     std::ifstream in(file);
@@ -66,7 +68,7 @@ struct WindowDump {
         nlohmann::json list = Gadget(Entries);
         int listTop = list.value("top", 0);
         int x = list.value("left", 0) + 20;
-        int y = listTop + EntryTop + index * host::FontHeight + host::FontHeight / 2;
+        int y = listTop + EntryTop + index * EntryPitch + host::FontHeight / 2;
         return "click " + std::to_string(x) + " " + std::to_string(y);
     }
     std::string ClickClose() const {
@@ -497,6 +499,40 @@ TEST_F(AslRun, CancelAndTheCloseGadgetGiveNoPath) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Ask({"file", "Work:Pics"}, row.script), "(none)\n");
     }
+}
+
+// A drawer's name too long for a row is cut before its "(dir)" mark, which stays in view; the
+// drawer opened is still the one of the whole name. A file's name is left to the row's end.
+TEST_F(AslRun, ALongDrawerNameIsCutSoThatItsMarkStaysInView) {
+    WindowDump at = Probe({"file", "Work:"});
+    const nlohmann::json list = at.Gadget(Entries);
+    // A row's text runs from 4 pixels into the box to 4 before the 16 pixels of the scroller.
+    const size_t columns = static_cast<size_t>((list.value("width", 0) - 16 - 8) / host::FontWidth);
+    ASSERT_GT(columns, 12u);
+    const std::string fits(columns - 6, 'F');         // with " (dir)", the whole row
+    const std::string over(columns - 5, 'O');         // one character more
+    const std::string longest = std::string(80, 'L'); // far more
+    const std::string file = std::string(80, 'f') + ".txt";
+    for (const std::string &drawer : {fits, over, longest}) {
+        fs::create_directories(root_.path() / "Work" / drawer);
+    }
+    TempRoot::Write(root_.path() / "Work" / file, "x");
+
+    std::string out =
+        Ask({"file", "Work:"}, {"dump " + DumpFile("long"), at.ClickEntry(0), at.ClickEntry(0),
+                                "dump " + DumpFile("opened"), at.Click(Cancel)});
+    EXPECT_EQ(out, "(none)\n");
+    const Labels labels = Dumped("long").EntryLabels();
+    const std::string cut = "... (dir)";
+    EXPECT_EQ(labels, (Labels{fits + " (dir)", longest.substr(0, columns - cut.size()) + cut,
+                              over.substr(0, columns - cut.size()) + cut, "Pics (dir)", file,
+                              "readme.txt"}));
+    for (const std::string &label : labels) {
+        if (label.ends_with(" (dir)")) {
+            EXPECT_LE(label.size(), columns) << label;
+        }
+    }
+    EXPECT_EQ(Dumped("opened").FieldText(DrawerField), "Work:" + fits);
 }
 
 TEST_F(AslRun, DrawersOnlyListsDrawersWithoutAFileField) {
