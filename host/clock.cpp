@@ -2,7 +2,6 @@
 // switches to the virtual clock so that scripted runs neither sleep nor depend on the machine.
 #include "host/clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -11,11 +10,12 @@ namespace {
 
 constexpr uint64_t MicrosPerTick = 1000000 / 50;
 
+// The host runs the program on one thread, as the platform runs a task: no locking here.
 struct ClockState {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    std::atomic<bool> virtualOn{false};
-    std::atomic<uint64_t> virtualMicros{0};
-    std::atomic<uint64_t> ticksPassed{0};
+    bool virtualOn = false;
+    uint64_t virtualMicros = 0;
+    uint64_t ticksPassed = 0;
 };
 
 ClockState &Clock() {
@@ -60,7 +60,7 @@ uint64_t TicksPassed() {
 
 uint64_t ElapsedMicros() {
     ClockState &clock = Clock();
-    return clock.virtualOn ? clock.virtualMicros.load() : RealMicros();
+    return clock.virtualOn ? clock.virtualMicros : RealMicros();
 }
 
 } // namespace host
