@@ -75,6 +75,7 @@ std::vector<WindowView> WindowViews();
 // grey levels are the pens); false when the file cannot be written.
 nlohmann::json DumpScreen();
 bool WriteDump(const std::string &path);
+// The picture is there only in a build with libpng (host/snapshot.cpp).
 bool WriteSnapshot(const std::string &path);
 bool WritePens(const std::string &path);
 

@@ -4,16 +4,21 @@
 #include "host/environment.h"
 #include "host/fail.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace host {
 
-// name     create
+// name     create                    library
 const PresenterDriver PresenterDrivers[] = {
-    {"sdl", CreateSdlPresenter},
-    {"headless", CreateHeadlessPresenter},
-    {nullptr, nullptr},
+#if HOST_WITH_SDL
+    {"sdl", CreateSdlPresenter, "SDL2"},
+#else
+    {"sdl", nullptr, "SDL2"},
+#endif
+    {"headless", CreateHeadlessPresenter, nullptr},
+    {nullptr, nullptr, nullptr},
 };
 
 namespace {
@@ -28,10 +33,17 @@ bool DisplayPresent() {
 
 std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
     const char *setting = Setting("AMIGA_HOST_DISPLAY");
-    std::string_view wanted = setting != nullptr ? setting : DisplayPresent() ? "sdl" : "headless";
+    std::string_view wanted = setting != nullptr                  ? setting
+                              : DisplayPresent() && HOST_WITH_SDL ? "sdl"
+                                                                  : "headless";
     for (const PresenterDriver *driver = PresenterDrivers; driver->name != nullptr; ++driver) {
         if (wanted == driver->name) {
-            if (auto presenter = driver->create(width, height)) {
+            if (driver->create == nullptr) {
+                std::fprintf(stderr,
+                             "AMIGA_HOST_DISPLAY=%s: this build has no such display (it was "
+                             "made without %s); use headless\n",
+                             driver->name, driver->library);
+            } else if (auto presenter = driver->create(width, height)) {
                 return presenter;
             }
             EndProgram(PresenterExitStatus);

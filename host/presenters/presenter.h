@@ -17,8 +17,10 @@ public:
 
 struct PresenterDriver {
     const char *name;
-    // Null when the driver cannot run here; the driver says why on standard error.
+    // Null when the driver cannot run here; the driver says why on standard error. The function
+    // itself is null in a build without the library the driver needs.
     std::unique_ptr<Presenter> (*create)(int width, int height);
+    const char *library; // what it needs beyond the host, or nullptr
 };
 
 // Ended by a row whose name is nullptr.
@@ -28,8 +30,8 @@ std::unique_ptr<Presenter> CreateHeadlessPresenter(int width, int height);
 std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height);
 
 // The presenter AMIGA_HOST_DISPLAY names (sdl or headless), by default SDL when a display is
-// there; when it cannot run, the process ends with status 3, and a name of no presenter is a
-// setting refused.
+// there and SDL was built; when it cannot run, the process ends with status 3, and a name of no
+// presenter is a setting refused.
 std::unique_ptr<Presenter> CreatePresenter(int width, int height);
 
 // The process's end for a run that cannot go on (no script, a bad or used-up script).

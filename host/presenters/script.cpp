@@ -128,6 +128,18 @@ bool ReadFileName(std::istream &words, const std::string &verb, ScriptCommand &c
     return true;
 }
 
+// A build without libpng writes no pictures: its scripts refuse the snapshot command.
+constexpr bool SnapshotsBuilt = HOST_WITH_PNG;
+
+bool ReadPictureName(std::istream &words, const std::string &verb, ScriptCommand &command,
+                     std::string &problem) {
+    if (!SnapshotsBuilt) {
+        problem = "this build has no snapshots (it was made without libpng)";
+        return false;
+    }
+    return ReadFileName(words, verb, command, problem);
+}
+
 // The verbs of the language and the arguments that follow each; a word left over after them is
 // a mistake.
 struct ScriptVerb {
@@ -146,7 +158,7 @@ const ScriptVerb ScriptVerbs[] = {
     {"key",      Kind::Key,      {ReadKeyName, ReadShift}},
     {"type",     Kind::Type,     {ReadTypedText, nullptr}},
     {"ticks",    Kind::Ticks,    {ReadCount, nullptr}},
-    {"snapshot", Kind::Snapshot, {ReadFileName, nullptr}},
+    {"snapshot", Kind::Snapshot, {ReadPictureName, nullptr}},
     {"dump",     Kind::Dump,     {ReadFileName, nullptr}},
     {"pens",     Kind::Pens,     {ReadFileName, nullptr}},
     {nullptr,    Kind::Click,    {nullptr, nullptr}},
@@ -218,10 +230,15 @@ bool Run(const ScriptCommand &command) {
     case Kind::Snapshot:
     case Kind::Dump:
     case Kind::Pens: {
-        bool (*const write)(const std::string &) = command.kind == Kind::Snapshot ? WriteSnapshot
-                                                   : command.kind == Kind::Dump   ? WriteDump
-                                                                                  : WritePens;
-        if (!write(command.text)) {
+        bool written = false;
+        if (command.kind == Kind::Dump) {
+            written = WriteDump(command.text);
+        } else if (command.kind == Kind::Pens) {
+            written = WritePens(command.text);
+        } else if constexpr (SnapshotsBuilt) {
+            written = WriteSnapshot(command.text);
+        }
+        if (!written) {
             std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
                          command.text.c_str());
             EndProgram(PresenterExitStatus);

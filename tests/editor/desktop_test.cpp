@@ -78,6 +78,9 @@ bool Installed(const char *program) {
 class EditorDesktopTest : public testing::Test {
 protected:
     void SetUp() override {
+        if (!HOST_WITH_SDL) {
+            GTEST_SKIP() << "this build has no SDL presenter to show a desktop window";
+        }
         if (!Installed("Xvfb") || !Installed("xdotool")) {
             GTEST_SKIP() << "needs Xvfb and xdotool";
         }

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <interfaces/asl.h>
 #include <nlohmann/json.hpp>
+#if HOST_WITH_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -610,6 +612,7 @@ TEST_F(AslRun, AFailureOnTheWayGivesNoPathAndGivesEverythingBack) {
     }
 }
 
+#if HOST_WITH_PNG
 // The RGB colour of one pixel of a PNG file.
 std::array<int, 3> PixelOf(const std::vector<png_byte> &pixels, int width, int x, int y) {
     const size_t at = (size_t(y) * width + x) * 3;
@@ -621,15 +624,23 @@ std::array<int, 3> ColourOf(uint8_t pen) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
+#endif
+
 TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
     Run({"draw"}, {"dump " + DumpFile("probe")});
     WindowDump at = Dumped("probe", "Drawing");
     ASSERT_TRUE(at.found());
     fs::path snapshot = root_.path() / "drawing.png";
-    ProcessResult result = Run({"draw"}, {"snapshot " + snapshot.string(), at.ClickClose()});
+    std::vector<std::string> script = {at.ClickClose()};
+    if (HOST_WITH_PNG) {
+        script.insert(script.begin(), "snapshot " + snapshot.string());
+    }
+    ProcessResult result = Run({"draw"}, script);
     EXPECT_EQ(result.out, "drawn\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-
+#if !HOST_WITH_PNG
+    GTEST_SKIP() << "the pixels are read from a snapshot, and this build has no libpng";
+#else
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, snapshot.c_str()));
@@ -654,6 +665,7 @@ TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         EXPECT_EQ(PixelOf(pixels, image.width, left + row.x, top + row.y), ColourOf(row.pen));
     }
+#endif
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#if HOST_WITH_PNG
 #include <png.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -18,6 +20,9 @@ namespace fs = std::filesystem;
 using testing_support::TempRoot;
 
 TEST(SnapshotExampleTest, TakesAPictureOfTheScreenAndClosesTheEditorWithoutWriting) {
+#if !HOST_WITH_PNG
+    GTEST_SKIP() << "the example takes a snapshot, and this build has no libpng";
+#else
     struct Case {
         const char *screen; // AMIGA_HOST_SCREEN, or "" to leave the default
         unsigned width;
@@ -51,6 +56,7 @@ TEST(SnapshotExampleTest, TakesAPictureOfTheScreenAndClosesTheEditorWithoutWriti
         EXPECT_FALSE(fs::exists(root.livePrefs()));
         EXPECT_FALSE(fs::exists(root.persistentPrefs()));
     }
+#endif
 }
 
 } // namespace

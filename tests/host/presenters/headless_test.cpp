@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#if HOST_WITH_PNG
 #include <png.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +45,7 @@ protected:
     fs::path dir_;
 };
 
+#if HOST_WITH_PNG
 // The RGB colour of one pixel of a PNG file.
 std::array<int, 3> PixelOf(const fs::path &file, int x, int y) {
     png_image image{};
@@ -53,19 +57,21 @@ std::array<int, 3> PixelOf(const fs::path &file, int x, int y) {
     const size_t at = (size_t(y) * image.width + x) * 3;
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
+#endif
 
 nlohmann::json ReadJson(const fs::path &file) {
     return nlohmann::json::parse(std::ifstream(file));
 }
 
-// The window opens at (40, 30), 200 x 120, with its close gadget at the top left corner.
-const char *ClickInsideThenClose = "# a press and its release inside the window\n"
-                                   "click 100 100\n"
-                                   "ticks 7\n"
-                                   "dump %DIR%/screen.json\n"
-                                   "snapshot %DIR%/screen.png\n"
-                                   "pens %DIR%/screen.pgm\n"
-                                   "click 45 35   # the close gadget\n";
+// The window opens at (40, 30), 200 x 120, with its close gadget at the top left corner. A
+// build without libpng takes no snapshot.
+const std::string ClickInsideThenClose = std::string("# a press and its release inside the window\n"
+                                                     "click 100 100\n"
+                                                     "ticks 7\n"
+                                                     "dump %DIR%/screen.json\n") +
+                                         (HOST_WITH_PNG ? "snapshot %DIR%/screen.png\n" : "") +
+                                         "pens %DIR%/screen.pgm\n"
+                                         "click 45 35   # the close gadget\n";
 
 std::string WithDir(std::string text, const fs::path &dir) {
     for (size_t at; (at = text.find("%DIR%")) != std::string::npos;) {
@@ -100,9 +106,11 @@ TEST_F(HeadlessRun, ClosingThroughTheCloseGadgetEndsTheProgram) {
               (nlohmann::json{{"left", 40}, {"top", 30}, {"width", 18}, {"height", 11}}));
     EXPECT_EQ(window["gadgets"], nlohmann::json::array());
 
+#if HOST_WITH_PNG
     // The program's blue square at window (20..39, 30..49), and the screen's grey around.
     EXPECT_EQ(PixelOf(File("screen.png"), 70, 70), (std::array<int, 3>{0x66, 0x88, 0xBB}));
     EXPECT_EQ(PixelOf(File("screen.png"), 400, 300), (std::array<int, 3>{0xAA, 0xAA, 0xAA}));
+#endif
 
     // The same screen as pens: a PGM header, then one byte a pixel.
     std::ifstream pens(File("screen.pgm"), std::ios::binary);
@@ -172,7 +180,48 @@ TEST_F(HeadlessRun, NoPublicScreenMeansNoWindow) {
     EXPECT_EQ(result.out, "no window\n");
 }
 
+TEST_F(HeadlessRun, PartsLeftOutOfTheBuildSaySoInOneLineWhenAskedFor) {
+    const struct {
+        const char *name;
+        bool built;
+        const char *display;
+        std::string script;
+    } rows[] = {
+        {"the SDL display", HOST_WITH_SDL, "sdl", ""},
+        {"a snapshot", HOST_WITH_PNG, "headless", WithDir("snapshot %DIR%/screen.png\n", dir_)},
+    };
+    bool anyLeftOut = false;
+    for (const auto &row : rows) {
+        if (row.built) {
+            continue;
+        }
+        anyLeftOut = true;
+        const ProcessResult result = Run(row.script, row.display, {{"DISPLAY", ":0"}});
+        EXPECT_EQ(result.exitStatus, 3) << row.name;
+        EXPECT_EQ(result.out, "") << row.name;
+        EXPECT_NE(result.err.find("this build has no"), std::string::npos)
+            << row.name << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+            << row.name << ": " << result.err;
+    }
+    if (!anyLeftOut) {
+        GTEST_SKIP() << "this build has every part of the host";
+    }
+}
+
+TEST_F(HeadlessRun, WithoutSdlADisplayPresentStillMeansHeadless) {
+    if (HOST_WITH_SDL) {
+        GTEST_SKIP() << "with SDL, a display present means the SDL presenter";
+    }
+    const ProcessResult result = Run(WithDir(ClickInsideThenClose, dir_), "", {{"DISPLAY", ":0"}});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
+}
+
 TEST_F(HeadlessRun, SdlPresenterWithoutADesktopSaysSoAndEnds) {
+    if (!HOST_WITH_SDL) {
+        GTEST_SKIP() << "this build has no SDL presenter";
+    }
     // A display named but not there: SDL would fall back on a driver that shows nothing.
     const ProcessResult result =
         Run("", "sdl", {{"DISPLAY", ":4999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
@@ -181,6 +230,9 @@ TEST_F(HeadlessRun, SdlPresenterWithoutADesktopSaysSoAndEnds) {
 }
 
 TEST_F(HeadlessRun, SdlPresenterPlaysTheScriptOnTheOffscreenDriver) {
+    if (!HOST_WITH_SDL) {
+        GTEST_SKIP() << "this build has no SDL presenter";
+    }
     const ProcessResult result =
         Run(WithDir(ClickInsideThenClose, dir_), "sdl",
             {{"SDL_VIDEODRIVER", "offscreen"},

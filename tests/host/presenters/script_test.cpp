@@ -42,8 +42,10 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
          "caf\xE9 ?", 0},
         {"ticks 0", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 0},
         {"ticks 50", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 50},
+#if HOST_WITH_PNG
         {"snapshot out.png # the screen", Kind::Snapshot, 0, 0, false, KeyPress::Key::Character,
          "out.png", 0},
+#endif
         {"dump d.json", Kind::Dump, 0, 0, false, KeyPress::Key::Character, "d.json", 0},
     };
     for (const auto &row : rows) {
@@ -87,7 +89,11 @@ TEST(ScriptParse, BadLinesSayWhichAndWhy) {
         {"ticks -1", "line 1: ticks needs a count of 0 or more: ticks -1"},
         {"ticks many", "line 1: ticks needs a count of 0 or more: ticks many"},
         {"ticks 5 6", "line 1: unexpected \"6\": ticks 5 6"},
-        {"snapshot", "line 1: snapshot needs a file name: snapshot"},
+        // A build without libpng refuses every snapshot, named or not.
+        {"snapshot", HOST_WITH_PNG
+                         ? "line 1: snapshot needs a file name: snapshot"
+                         : "line 1: this build has no snapshots (it was made without libpng): "
+                           "snapshot"},
         {"dump  # nowhere", "line 1: dump needs a file name: dump  "},
         {"dump a.json b.json", "line 1: unexpected \"b.json\": dump a.json b.json"},
         // Blank lines and comments count; the line is shown as read, its comment cut off.
