@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#if HOST_WITH_SDL
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -172,6 +174,7 @@ protected:
 
     // What a window manager sends when the user closes the window from its frame.
     void AskDesktopWindowToClose() {
+#if HOST_WITH_SDL // a build without SDL has no X11 either, and skips these tests
         Display *x = XOpenDisplay(display_.c_str());
         ASSERT_NE(x, nullptr);
         XEvent event{};
@@ -183,6 +186,7 @@ protected:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
         XCloseDisplay(x);
+#endif
     }
 
     // The desktop window's size as X has it.
@@ -204,7 +208,9 @@ protected:
         return size;
     }
 
-    std::string ErrorsPath() const { return (root_.path() / "editor-errors.txt").string(); }
+    std::string ErrorsPath() const {
+        return (root_.path() / "editor-errors.txt").string();
+    }
 
     TempRoot root_;
     editor_run::EditorWindow window_;

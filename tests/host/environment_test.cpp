@@ -72,8 +72,12 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
-        // The scale is read by the SDL presenter alone, before it needs a display.
+        // The scale is read by the SDL presenter alone, before it needs a display; a build
+        // without SDL has no such presenter to read it.
         const bool scale = std::string(row.variable) == "AMIGA_HOST_SCALE";
+        if (scale && !HOST_WITH_SDL) {
+            continue;
+        }
         std::vector<std::pair<std::string, std::string>> env = {
             {"AMIGA_HOST_DISPLAY", scale ? "sdl" : "headless"},
             {"AMIGA_HOST_INPUT", script},

@@ -76,23 +76,28 @@ TEST(SaveFaultsTest, ARealFullFileSystemKeepsBothOldFiles) {
     if (probe.exitStatus != 0) {
         GTEST_SKIP() << "no private tmpfs here: " << probe.err;
     }
-    // $1 the mount point, $2 the folder outside it, $3 the editor.
+    // $1 the mount point, $2 the folder outside it, then the command that starts the editor.
     const char *session = R"(set -e
 mount -t tmpfs -o size=16k tmpfs "$1"
 mkdir -p "$1/ENV/Brindmark" "$1/ENVARC/Brindmark"
 cp "$2/persistent" "$1/ENVARC/Brindmark/BrindmarkSetup.prefs"
 cp "$2/live" "$1/ENV/Brindmark/BrindmarkSetup.prefs"
 dd if=/dev/zero of="$1/filler" bs=1024 count=64 2>/dev/null || true
+full=$1 outside=$2
+shift 2
 status=0
-AMIGA_HOST_ROOT="$1" "$3" || status=$?
-echo $status >"$2/status"
-cp -R "$1/ENV" "$1/ENVARC" "$2/after/"
+AMIGA_HOST_ROOT="$full" "$@" || status=$?
+echo $status >"$outside/status"
+cp -R "$full/ENV" "$full/ENVARC" "$outside/after/"
 )";
+    std::vector<std::string> command = {unshare, "-m", "/bin/sh",           "-c",
+                                        session, "sh", mountPoint.string(), outside.string()};
+    for (const std::string &word : testing_support::ProgramCommand(testing_support::EditorPath())) {
+        command.push_back(word);
+    }
     auto run = testing_support::RunProcess(
-        {unshare, "-m", "/bin/sh", "-c", session, "sh", mountPoint.string(), outside.string(),
-         testing_support::EditorPath()},
-        {{"AMIGA_HOST_DISPLAY", "headless"},
-         {"AMIGA_HOST_INPUT", (outside / "script.txt").string()}});
+        command, {{"AMIGA_HOST_DISPLAY", "headless"},
+                  {"AMIGA_HOST_INPUT", (outside / "script.txt").string()}});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(TempRoot::Read(outside / "status"), "0\n");
     EXPECT_EQ(run.out, CouldNotWriteBoth);

@@ -23,6 +23,9 @@ std::string ClickRecord(const nlohmann::json &gadget) {
 }
 
 TEST(ValgrindSessionTest, ASessionWithTheRequesterAndSaveIsCleanUnderMemcheck) {
+    if (testing_support::RunsEmulated()) {
+        GTEST_SKIP() << "memcheck cannot look into a program that runs in an emulator";
+    }
     TempRoot root;
     TempRoot::Write(root.livePrefs(), "Time=On\nMemory=RGB\nLOGO=gfx/old.png\nSTACK=8192\n");
     fs::create_directories(root.path() / "Work" / "Pics");

@@ -5,16 +5,55 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
 
-ProcessResult RunProcess(const std::vector<std::string> &argv,
+namespace {
+
+// The emulator command of a cross build, its words separated by blanks; empty in a native build.
+constexpr char Emulator[] = BRINDMARK_EMULATOR;
+
+// The class, byte order and machine of an ELF executable; empty when the file is none.
+std::string ElfMachine(const char *path) {
+    unsigned char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char *>(header), sizeof header) || header[0] != 0x7F ||
+        header[1] != 'E' || header[2] != 'L' || header[3] != 'F') {
+        return "";
+    }
+    return {static_cast<char>(header[4]), static_cast<char>(header[5]),
+            static_cast<char>(header[18]), static_cast<char>(header[19])};
+}
+
+} // namespace
+
+bool RunsEmulated() {
+    return Emulator[0] != '\0';
+}
+
+std::vector<std::string> ProgramCommand(const std::string &program) {
+    std::vector<std::string> command;
+    if (RunsEmulated() && ElfMachine(program.c_str()) == ElfMachine("/proc/self/exe")) {
+        std::istringstream words(Emulator);
+        for (std::string word; words >> word;) {
+            command.push_back(word);
+        }
+    }
+    command.push_back(program);
+    return command;
+}
+
+ProcessResult RunProcess(const std::vector<std::string> &given,
                          const std::vector<std::pair<std::string, std::string>> &env,
                          AtExit atExit) {
+    std::vector<std::string> argv = ProgramCommand(given.at(0));
+    argv.insert(argv.end(), given.begin() + 1, given.end());
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -75,7 +114,7 @@ ProcessResult RunProcess(const std::vector<std::string> &argv,
     waitpid(pid, &status, 0);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (atExit == AtExit::GivesAllBack && ReportsHeldResources(result)) {
-        ADD_FAILURE() << argv[0] << " ended holding platform resources:\n" << result.err;
+        ADD_FAILURE() << given[0] << " ended holding platform resources:\n" << result.err;
     }
     return result;
 }

@@ -17,13 +17,21 @@ struct ProcessResult {
 // still holds, and a run that was to give everything back fails the test when it reports any.
 enum class AtExit { GivesAllBack, MayHold };
 
-// Runs argv[0] with the current environment plus env (NAME, VALUE), standard input empty.
+// Runs argv[0] with the current environment plus env (NAME, VALUE), standard input empty. A
+// program of this build runs as ProgramCommand says.
 ProcessResult RunProcess(const std::vector<std::string> &argv,
                          const std::vector<std::pair<std::string, std::string>> &env = {},
                          AtExit atExit = AtExit::GivesAllBack);
 
 // Whether a run's standard error holds the host's report of resources still held at exit.
 bool ReportsHeldResources(const ProcessResult &result);
+
+// Whether the tests run on an emulated CPU (a cross build run under its emulator).
+bool RunsEmulated();
+
+// The command that starts program: the program itself, or, when the tests run emulated and it is
+// a program for the same CPU as they are, the emulator followed by the program.
+std::vector<std::string> ProgramCommand(const std::string &program);
 
 // The path of the editor executable under test (set by CTest).
 std::string EditorPath();
