@@ -2,7 +2,8 @@
 // program asks for a file or a drawer through the library set and prints the path it got, run
 // headless over a temporary host root with a script of clicks and keys; the script's dumps show
 // what the requester offered on the way.
-// The same program draws with the toolkit's drawing routines, checked on a snapshot.
+// The same program draws with the toolkit's drawing routines, checked on the screen's pens and
+// on a snapshot.
 #include "host/canvas.h"
 #include "host/libraries.h"
 #include "tests/support/process.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -630,23 +632,26 @@ TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
     Run({"draw"}, {"dump " + DumpFile("probe")});
     WindowDump at = Dumped("probe", "Drawing");
     ASSERT_TRUE(at.found());
+    // The pens show what was drawn in every build, the snapshot its colours where libpng is.
+    fs::path pensFile = root_.path() / "drawing.pgm";
     fs::path snapshot = root_.path() / "drawing.png";
-    std::vector<std::string> script = {at.ClickClose()};
+    std::vector<std::string> script = {"pens " + pensFile.string(), at.ClickClose()};
     if (HOST_WITH_PNG) {
         script.insert(script.begin(), "snapshot " + snapshot.string());
     }
     ProcessResult result = Run({"draw"}, script);
     EXPECT_EQ(result.out, "drawn\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-#if !HOST_WITH_PNG
-    GTEST_SKIP() << "the pixels are read from a snapshot, and this build has no libpng";
-#else
+    const std::optional<host::PixelBuffer> screen = testing_support::ReadPens(pensFile.string());
+    ASSERT_TRUE(screen);
+#if HOST_WITH_PNG
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, snapshot.c_str()));
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+#endif
     const int left = at.record["inner"].value("left", 0);
     const int top = at.record["inner"].value("top", 0);
 
@@ -663,9 +668,13 @@ TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
-        EXPECT_EQ(PixelOf(pixels, image.width, left + row.x, top + row.y), ColourOf(row.pen));
-    }
+        const int x = left + row.x;
+        const int y = top + row.y;
+        EXPECT_EQ(screen->pens[size_t(y) * screen->width + x], row.pen);
+#if HOST_WITH_PNG
+        EXPECT_EQ(PixelOf(pixels, image.width, x, y), ColourOf(row.pen));
 #endif
+    }
 }
 
 } // namespace
