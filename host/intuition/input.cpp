@@ -147,14 +147,15 @@ void Activate(ScreenState &state, HostWindow *host) {
     if (state.active == host) {
         return;
     }
+    // The whole frame: the system gadgets' boxes reach down onto the inner area's edge.
     if (HostWindow *previous = state.active) {
         TakeKeyboard(state, *previous);
-        DrawTitleBar(*previous, false);
+        DrawFrame(*previous, false);
     }
     state.active = host;
     state.tickWindow = nullptr; // the new window's ticks are timed from now
     if (host != nullptr) {
-        DrawTitleBar(*host, true);
+        DrawFrame(*host, true);
     }
 }
 
