@@ -401,6 +401,15 @@ private:
                     " pixels of its frame are not drawn where the dump has it" + faults.first);
         }
         const Rect inner = BoxOf(window["inner"]);
+        if (inner.width > 0 && inner.height > 0) {
+            const Rect edge{inner.left - 1, inner.top - 1, inner.width + 2, inner.height + 2};
+            if (Faults faults = BevelFaults(index, edge, host::ShadowPen, host::ShinePen);
+                faults.count > 0) {
+                Problem(name_ + ": " + std::to_string(faults.count) +
+                        " pixels of its inner area's edge are not drawn where the dump has it" +
+                        faults.first);
+            }
+        }
         CheckTitle(index, box, inner, title);
         for (const nlohmann::json &gadget : window["gadgets"]) {
             if (std::optional<Rect> label = LabelBox(gadget)) {

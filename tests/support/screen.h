@@ -51,7 +51,8 @@ std::string AsRead(std::string_view latin1, bool ghosted = false);
 std::string Latin1Of(std::string_view utf8);
 
 // Why the screen does not show what the dump says, a line for each disagreement: a window not
-// where its frame is drawn (or, with windowsOnScreen, not wholly on the screen), its title, and
+// where its frame and its inner area's edge are drawn (or, with windowsOnScreen, not wholly on
+// the screen), its title, and
 // for each gadget in full view its frame, its label and what it shows (a button's, cycle's or
 // field's text, a number, a check mark, an MX choice, a list's rows and selection). Empty when
 // they agree.

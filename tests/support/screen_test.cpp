@@ -352,6 +352,10 @@ TEST_F(ScreenCompareTest, AWindowOutOfPlaceIsFound) {
         {"off the right edge", "left", 500, "does not lie on the screen"},
         {"above the top", "top", -20, "does not lie on the screen"},
         {"another title", "title", " Setup", "window \" Setup\": its title bar shows \"Shown\""},
+        {"a narrower inner area",
+         "inner",
+         {{"left", 104}, {"top", 71}, {"width", 300}, {"height", 227}},
+         "pixels of its inner area's edge are not drawn"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
