@@ -25,10 +25,16 @@ public:
         SetAttrs(gadget, tags);
     }
 
+    // A colour table, which stays the caller's, names the pen of each colour; without one the
+    // colours are the pens from the offset on, and the chosen one is held among them.
     void SetAttrs(struct Gadget *, const struct TagItem *tags) override {
+        if (const struct TagItem *item = FindTag(tags, GTPA_ColorTable)) {
+            table_ = reinterpret_cast<const UBYTE *>(item->ti_Data);
+        }
         offset_ = std::clamp<LONG>(TagNumber(tags, GTPA_ColorOffset, offset_), 0, 255);
-        color_ =
-            std::clamp<LONG>(TagNumber(tags, GTPA_Color, color_), offset_, offset_ + Colours() - 1);
+        color_ = TagNumber(tags, GTPA_Color, color_);
+        color_ = table_ != nullptr ? std::clamp<LONG>(color_, 0, 255)
+                                   : std::clamp<LONG>(color_, offset_, offset_ + Colours() - 1);
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
@@ -36,6 +42,8 @@ public:
             StoreLong(data, color_);
         } else if (tag == GTPA_ColorOffset) {
             StoreLong(data, offset_);
+        } else if (tag == GTPA_ColorTable) {
+            StorePointer(data, table_);
         } else {
             return Kind::GetAttr(gadget, tag, data);
         }
@@ -54,7 +62,7 @@ public:
             row >= rows) {
             return;
         }
-        color_ = std::min<LONG>(offset_ + row * columns + column, offset_ + Colours() - 1);
+        color_ = Pen(std::min(row * columns + column, Colours() - 1));
         site.Report(IDCMP_GADGETUP, static_cast<UWORD>(color_));
         site.Redraw();
     }
@@ -82,7 +90,7 @@ public:
             int x1 = grid.left + (column + 1) * grid.width / columns - 1;
             int y0 = grid.top + row * grid.height / rows;
             int y1 = grid.top + (row + 1) * grid.height / rows - 1;
-            LONG pen = offset_ + i;
+            LONG pen = Pen(i);
             FillRect(canvas, x0 + 1, y0 + 1, x1 - 1, y1 - 1, static_cast<uint8_t>(pen));
             if (pen == color_) {
                 // The chosen colour is framed in the text pen and the shine pen around it.
@@ -99,7 +107,11 @@ protected:
 
 private:
     // Depth d gives 2^d colours, as many as the pens from the offset on allow.
-    int Colours() const { return std::min(256 - static_cast<int>(offset_), 1 << depth_); }
+    int Colours() const {
+        return table_ != nullptr ? 1 << depth_
+                                 : std::min(256 - static_cast<int>(offset_), 1 << depth_);
+    }
+    LONG Pen(int colour) const { return table_ != nullptr ? table_[colour] : offset_ + colour; }
 
     // The grid's box relative to the gadget, beside or below the indicator.
     Rect Grid(const struct Gadget *gadget) const {
@@ -129,6 +141,7 @@ private:
     LONG depth_ = 1;
     LONG color_ = 1;
     LONG offset_ = 0;
+    const UBYTE *table_ = nullptr;
     LONG indicatorWidth_ = 0;
     LONG indicatorHeight_ = 0;
 };

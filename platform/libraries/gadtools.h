@@ -75,6 +75,7 @@ struct NewGadget {
 #define GTPA_ColorOffset (GT_TagBase + 18)
 #define GTPA_IndicatorWidth (GT_TagBase + 19)
 #define GTPA_IndicatorHeight (GT_TagBase + 20)
+#define GTPA_ColorTable (GT_TagBase + 82) /* a UBYTE pen per colour; NULL: in turn */
 
 #define GTSC_Top (GT_TagBase + 21)
 #define GTSC_Total (GT_TagBase + 22)

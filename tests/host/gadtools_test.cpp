@@ -16,6 +16,7 @@ using gadtools_testing::GT;
 using gadtools_testing::RecordingSite;
 
 const char *const Colours[] = {"Red", "Green", "Blue", nullptr};
+const UBYTE PaletteTable[] = {6, 2};
 
 TEST_F(GadToolsTest, ChainsLinkAfterThePreviousGadgetAndNothingFollowsANullOne) {
     struct Gadget *first = Make(BUTTON_KIND, 60, 20, "One", TAG_DONE);
@@ -442,6 +443,22 @@ TEST_F(GadToolsTest, PaletteOffersTwoToTheDepthColours) {
     RecordingSite site;
     Click(offset, site, 2, 2);
     EXPECT_EQ(GetLong(offset, GTPA_Color), 4) << "the first colour is the offset's pen";
+
+    // A colour table names the pen of each colour, and stays the caller's.
+    UBYTE table[] = {7, 3, 9, 12};
+    struct Gadget *tabled = Make(PALETTE_KIND, 128, 40, "Pen", GTPA_Depth, 2, GTPA_ColorTable,
+                                 table, GTPA_Color, 9, TAG_DONE);
+    EXPECT_EQ(Dump(tabled)["color"], 9);
+    site.reports.clear();
+    Click(tabled, site, 126, 38);
+    ASSERT_EQ(site.reports.size(), 1u);
+    EXPECT_EQ(site.reports[0].code, 12);
+    table[0] = 5;
+    Click(tabled, site, 2, 2);
+    EXPECT_EQ(GetLong(tabled, GTPA_Color), 5);
+    const UBYTE *answer = nullptr;
+    GT()->GT_GetGadgetAttrs(tabled, nullptr, nullptr, GTPA_ColorTable, &answer, TAG_DONE);
+    EXPECT_EQ(answer, table);
 }
 
 TEST_F(GadToolsTest, NumberAndTextShowWhatTheyAreGiven) {
@@ -955,6 +972,16 @@ TEST_F(GadToolsTest, CreationOnlyTagsHaveNoEffectLater) {
          -1,
          -1,
          true},
+        {"GTPA_ColorTable",
+         PALETTE_KIND,
+         128,
+         40,
+         "",
+         {{TAG_DONE, 0}},
+         {{GTPA_ColorTable, P(PaletteTable)}, {TAG_DONE, 0}},
+         -1,
+         -1,
+         true},
         {"GTLV_Selected with GTLV_ShowSelected",
          LISTVIEW_KIND,
          120,
@@ -1025,7 +1052,7 @@ TEST_F(GadToolsTest, GetGadgetAttrsAnswersWhatEachKindDocuments) {
          {GTLV_ScrollWidth, GTLV_ReadOnly, GTLV_ShowSelected}},
         {MX_KIND, {GA_Disabled, GTMX_Active}, {GTMX_Labels, GTMX_Spacing}},
         {NUMBER_KIND, {GTNM_Number}, {GA_Disabled, GTNM_Border}},
-        {PALETTE_KIND, {GA_Disabled, GTPA_Color, GTPA_ColorOffset}, {GTPA_Depth}},
+        {PALETTE_KIND, {GA_Disabled, GTPA_Color, GTPA_ColorOffset, GTPA_ColorTable}, {GTPA_Depth}},
         {SCROLLER_KIND, {GA_Disabled, GTSC_Top, GTSC_Total, GTSC_Visible}, {GTSC_Arrows}},
         {SLIDER_KIND, {GA_Disabled, GTSL_Min, GTSL_Max, GTSL_Level}, {GTSL_LevelFormat}},
         {STRING_KIND, {GA_Disabled, GTST_String}, {GTST_MaxChars, GTIN_Number}},
