@@ -224,6 +224,12 @@ public:
         DrawLabel(canvas, whole, titlePlace_);
     }
 
+protected:
+    void DescribeState(const struct Gadget *gadget, nlohmann::json &out) const override {
+        Choice::DescribeState(gadget, out);
+        out["choicesPlace"] = LabelsRight() ? "right" : "left";
+    }
+
 private:
     static constexpr int LabelGap = 4;
 

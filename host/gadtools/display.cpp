@@ -46,6 +46,7 @@ public:
 protected:
     void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         out["number"] = number_;
+        out["border"] = border_;
     }
 
 private:
@@ -91,6 +92,7 @@ public:
 protected:
     void DescribeState(const struct Gadget *, nlohmann::json &out) const override {
         out["text"] = Shown();
+        out["border"] = border_;
     }
 
 private:

@@ -464,10 +464,11 @@ TEST_F(GadToolsTest, PaletteOffersTwoToTheDepthColours) {
 TEST_F(GadToolsTest, NumberAndTextShowWhatTheyAreGiven) {
     struct Gadget *number = Make(NUMBER_KIND, 80, 14, "Pi", GTNM_Number, 314159, TAG_DONE);
     struct Gadget *empty = Make(TEXT_KIND, 80, 14, "Title", TAG_DONE);
-    EXPECT_EQ(
-        Dump(number),
-        nlohmann::json(
-            {{"kind", "number"}, {"label", "Pi"}, {"labelPlace", "left"}, {"number", 314159}}));
+    EXPECT_EQ(Dump(number), nlohmann::json({{"kind", "number"},
+                                            {"label", "Pi"},
+                                            {"labelPlace", "left"},
+                                            {"number", 314159},
+                                            {"border", false}}));
     EXPECT_EQ(Dump(empty)["text"], "");
     EXPECT_EQ(Dump(empty)["kind"], "text");
     GT()->GT_SetGadgetAttrs(number, nullptr, nullptr, GTNM_Number, -3, TAG_DONE);

@@ -535,7 +535,9 @@ private:
             CheckField({box.left + 3, box.top + 2, box.width - 6, box.height - 4}, middle, text,
                        std::max(1, (box.width - 12) / FontWidth));
         } else if (kind == "number") {
-            CheckBevel(index, box, false, true);
+            if (gadget.value("border", false)) {
+                CheckBevel(index, box, false, true);
+            }
             CheckText(face, middle,
                       Fitted(std::to_string(gadget.value("number", 0L)), box.width - 8));
         } else if (kind == "text") {
@@ -598,7 +600,8 @@ private:
         }
     }
 
-    // The chosen radio button is filled; each label is written at the right of its button.
+    // The chosen radio button is filled; each label is written at the left of its button, or at
+    // the right.
     void CheckMx(size_t index, const Rect &box, const nlohmann::json &gadget) {
         constexpr int ButtonWidth = 17;
         constexpr int ButtonHeight = 9;
@@ -620,8 +623,11 @@ private:
                         ", the dump has " + std::to_string(active));
             }
             const std::string label = Label(gadget, i);
-            const Rect text{box.left + ButtonWidth + 4, top + 1,
-                            static_cast<int>(label.size()) * FontWidth, FontHeight};
+            const int width = static_cast<int>(label.size()) * FontWidth;
+            const int left = gadget.value("choicesPlace", "left") == "right"
+                                 ? box.left + ButtonWidth + 4
+                                 : box.left - 4 - width;
+            const Rect text{left, top + 1, width, FontHeight};
             if (InFullView(index, text)) {
                 CheckText(text, text.top, label);
             }
