@@ -302,6 +302,7 @@ struct Interface *IntuitionMainInterface() {
         .ModifyIDCMP = intuition::ModifyIDCMP,
         .AddGList = intuition::AddGList,
         .RefreshGList = intuition::RefreshGList,
+        .EasyRequestArgs = intuition::EasyRequestArgs,
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

@@ -109,6 +109,11 @@ Gadget *GadgetAt(HostWindow &host, int x, int y);
 // A point of the screen relative to the gadget's top left corner.
 PointerEvent RelativeTo(const HostWindow &host, const Gadget *gadget, int x, int y, bool shift);
 
+// ---- The message requester (requester.cpp)
+
+LONG EasyRequestArgs(Window *window, const EasyStruct *easyStruct, ULONG *idcmpPtr,
+                     const APTR args);
+
 // ---- Input (input.cpp)
 
 // Makes the window (or none) the active one: its title bar shows it, the previous one loses

@@ -20,6 +20,10 @@ struct IntuitionIFace {
                       struct Requester *requester);
     void (*RefreshGList)(struct Gadget *gadgets, struct Window *window,
                          struct Requester *requester, WORD numGad);
+    /* Shows the requester and waits for a button: the rightmost answers 0, the others 1, 2, ...
+       from the left. */
+    LONG (*EasyRequestArgs)(struct Window *window, const struct EasyStruct *easyStruct,
+                            ULONG *idcmpPtr, const APTR args);
     /* clang-format on */
 
     /* The variadic members, as templates over MakeTags (host only). */

@@ -145,4 +145,17 @@ struct IntuiMessage {
 #define WA_PubScreen (WA_Dummy + 22)
 #define WA_AutoAdjust (WA_Dummy + 45) /* TRUE by default without a NewWindow */
 
+/* A message requester for EasyRequestArgs. Both formats are printf-like, their arguments taken
+   one after the other from one array, one pointer-sized slot each: the text's first, then the
+   buttons'. The text's lines are separated by "\n", the buttons' labels by "|". */
+struct EasyStruct {
+    ULONG es_StructSize; /* sizeof (struct EasyStruct) */
+    ULONG es_Flags;
+    CONST_STRPTR es_Title;
+    CONST_STRPTR es_TextFormat;
+    CONST_STRPTR es_GadgetFormat;
+    struct Screen *es_Screen;
+    struct TagItem *es_TagList;
+};
+
 #endif
