@@ -1,6 +1,7 @@
 /* What the editor does with a gadget-up event: a choice goes into Settings, the Logo button
-   picks a new logo path, the two text fields hand over what the user typed, and Save, Use and
-   Cancel end the editor. RunEditor's main loop calls HandleGadgetUp. */
+   picks a new logo path, the two text fields hand over what the user typed, Save and Use write
+   the settings and end the editor once every file is written, and Cancel ends it. RunEditor's
+   main loop calls HandleGadgetUp. */
 #include "editor/editor.h"
 
 #include "settings/settings.h"
@@ -9,6 +10,7 @@
 #include "toolkit/requesters.h"
 #include "toolkit/windows.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,9 +89,32 @@ static int32_t StoreChoice(int32_t *field) {
     return 0;
 }
 
+/* The editor's messages: the platform's message requester over the editor window, with one
+   button. The text goes in through "%s", so that a "%" in a path is shown as it stands. */
+static void TellUser(const char *text) {
+    struct EasyStruct message = {
+        sizeof(struct EasyStruct), 0, "Brindmark Setup", "%s", "OK", NULL, NULL,
+    };
+    APTR args[1] = {(APTR)text};
+    IIntuition->EasyRequestArgs(LastEvent.window, &message, NULL, args);
+}
+
+/* A path that the "Logo=" line could not carry whole is not taken: the file would give back a
+   cut path, and the rest of it as lines of their own. Drawers nest, so the requester can give
+   one. */
 static int32_t ChangeLogo(int32_t *) {
     char *path = AskFilePath("Change startup path", NULL);
     if (path == NULL) {
+        return 0;
+    }
+    if (!LogoPathFits(path)) {
+        char text[160];
+        snprintf(text, sizeof text,
+                 "The chosen logo path cannot be kept:\nthe settings file carries a path of at"
+                 " most\n%d characters, on one line.",
+                 (int)LogoPathMax);
+        free(path);
+        TellUser(text);
         return 0;
     }
     struct Gadget *field = FindGadget(EditorGadgetList, LogoField);
@@ -112,22 +137,42 @@ static int32_t TakeStack(int32_t *) {
     return 0;
 }
 
-/* Each write follows a one-tick pause, so Save waits two ticks and Use one. The editor ends
-   whether the writes worked or not: WriteSettings says itself which file it could not write. */
-static int32_t SaveSettings(int32_t *) {
+/* The copies Save and Use write, in this order, each list ended by -1. */
+static const int32_t SavedCopies[] = {PersistentSettings, LiveSettings, -1};
+static const int32_t UsedCopies[] = {LiveSettings, -1};
+
+enum { WriteReportSize = 512 };
+
+/* Writes the copies in their order, each after a one-tick pause, so Save waits two ticks and Use
+   one. When a write fails the editor stays open with every change in its window, so that the
+   user can mend the cause and save again or leave with Cancell; the message names each file
+   that could not be written and why. 1, to end the editor, when every copy was written. */
+static int32_t WriteCopies(const int32_t *destinations) {
+    char report[WriteReportSize] = "";
     TakeTypedFields(LastEvent.window);
-    IDOS->Delay(1);
-    WriteSettings(PersistentSettings);
-    IDOS->Delay(1);
-    WriteSettings(LiveSettings);
-    return 1;
+    for (const int32_t *destination = destinations; *destination >= 0; destination++) {
+        IDOS->Delay(1);
+        if (!WriteSettings(*destination)) {
+            int error = errno;
+            size_t used = strlen(report);
+            snprintf(report + used, sizeof report - used, "%sCould not write %s%s:\n%s",
+                     used > 0 ? "\n" : "", SettingsDirectories[*destination], SettingsFileName,
+                     strerror(error));
+        }
+    }
+    if (report[0] == '\0') {
+        return 1;
+    }
+    TellUser(report);
+    return 0;
+}
+
+static int32_t SaveSettings(int32_t *) {
+    return WriteCopies(SavedCopies);
 }
 
 static int32_t UseSettings(int32_t *) {
-    TakeTypedFields(LastEvent.window);
-    IDOS->Delay(1);
-    WriteSettings(LiveSettings);
-    return 1;
+    return WriteCopies(UsedCopies);
 }
 
 static int32_t CancelSettings(int32_t *) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -164,6 +165,31 @@ Box LabelledBox(const EditorWindow &window, const std::string &label) {
         }
     }
     return {};
+}
+
+EditorWindow MessageAfter(const testing_support::TempRoot &root,
+                          const std::vector<std::string> &script, const Env &env) {
+    std::vector<std::string> lines = script;
+    lines.push_back("dump " + DumpPath(root, "message"));
+    std::filesystem::remove(DumpPath(root, "message"));
+    RunHeadless(root, lines, env);
+    return FindWindow(ReadJson(DumpPath(root, "message")), "Brindmark Setup");
+}
+
+std::vector<std::string> TextLines(const EditorWindow &window) {
+    std::vector<std::string> lines;
+    if (window.gadgets.is_array()) {
+        for (const nlohmann::json &record : window.gadgets) {
+            if (record.value("kind", "") == "text") {
+                lines.push_back(record.value("text", ""));
+            }
+        }
+    }
+    return lines;
+}
+
+std::string ClickButton(const EditorWindow &window, const std::string &label) {
+    return ClickBox(LabelledBox(window, label));
 }
 
 } // namespace editor_run

@@ -65,4 +65,15 @@ nlohmann::json GadgetRecord(const EditorWindow &window, int id);
 // The screen box of the gadget with the label, as the dump gives it.
 Box LabelledBox(const EditorWindow &window, const std::string &label);
 
+// The editor's message requester, titled "Brindmark Setup", as the dump shows it once the script
+// has run, or an empty record when none is open then. The run is cut short there.
+EditorWindow MessageAfter(const testing_support::TempRoot &root,
+                          const std::vector<std::string> &script, const Env &env = {});
+
+// The lines of a message requester's text, top to bottom.
+std::vector<std::string> TextLines(const EditorWindow &window);
+
+// The script line that clicks the message requester's button with the label.
+std::string ClickButton(const EditorWindow &window, const std::string &label);
+
 } // namespace editor_run

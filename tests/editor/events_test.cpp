@@ -56,6 +56,19 @@ void FreeAslRequest(APTR) {
     --OpenRequesters;
 }
 
+// The messages the editor showed, as the message requester was given them.
+struct Message {
+    Window *window;
+    std::string title, textFormat, gadgetFormat, text;
+};
+std::vector<Message> Messages;
+
+LONG EasyRequestArgs(Window *window, const EasyStruct *easy, ULONG *, const APTR args) {
+    Messages.push_back({window, easy->es_Title, easy->es_TextFormat, easy->es_GadgetFormat,
+                        static_cast<const char *>(static_cast<const APTR *>(args)[0])});
+    return 0;
+}
+
 class EventsTest : public EditorGadgetsTest {
 protected:
     void SetUp() override {
@@ -65,6 +78,10 @@ protected:
         asl_.AslRequest = AslRequest;
         asl_.FreeAslRequest = FreeAslRequest;
         IAsl = &asl_;
+        savedIntuition_ = IIntuition;
+        intuition_.EasyRequestArgs = EasyRequestArgs;
+        IIntuition = &intuition_;
+        Messages.clear();
         Answers.clear();
         AskedTitle.clear();
         Settings.logoPath = strdup("gfx/logo.jpg");
@@ -75,6 +92,8 @@ protected:
         free(Settings.logoPath);
         Settings = saved_;
         IAsl = savedAsl_;
+        IIntuition = savedIntuition_;
+        unsetenv("AMIGA_HOST_FAIL");
     }
     // Builds the window's gadgets from Settings as the editor does at start-up.
     void Open() {
@@ -94,6 +113,8 @@ protected:
     testing_support::TempRoot root_;
     AslIFace asl_{};
     AslIFace *savedAsl_ = nullptr;
+    IntuitionIFace intuition_{};
+    IntuitionIFace *savedIntuition_ = nullptr;
     SettingsRecord saved_{};
 };
 
@@ -191,6 +212,72 @@ TEST_F(EventsTest, TheLogoButtonTakesTheChosenPathIntoSettingsAndTheField) {
     EXPECT_EQ(last.gadget, GadgetOf(10));
     EXPECT_EQ(last.window, &window_);
     EXPECT_EQ(OpenRequesters, 0);
+}
+
+// A chosen path that the "Logo=" line could not carry whole is refused, and the message says
+// why; a path of the longest length the line carries is taken.
+TEST_F(EventsTest, ALogoPathTheFileCannotCarryIsRefusedWithAMessage) {
+    const std::string deep = "Work:" + std::string(2000, 'd');
+    struct Row {
+        std::string drawer, file;
+        bool taken;
+    } const rows[] = {
+        {deep, "logo.png", false},
+        {"Work:Pics", "logo\nTime=On", false},
+        {deep.substr(0, LogoPathMax - 9), "logo.png", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        Open();
+        Messages.clear();
+        Answers = {std::make_pair(row.drawer, row.file)};
+        EXPECT_EQ(Release(9), 0);
+        EXPECT_EQ(OpenRequesters, 0);
+        if (row.taken) {
+            EXPECT_EQ(Settings.logoPath, row.drawer + "/" + row.file);
+            EXPECT_EQ(std::strlen(Settings.logoPath), size_t(LogoPathMax));
+            EXPECT_TRUE(Messages.empty());
+            continue;
+        }
+        EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
+        EXPECT_EQ(fake_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].window, &window_);
+        EXPECT_EQ(Messages[0].title, "Brindmark Setup");
+        EXPECT_EQ(Messages[0].textFormat, "%s");
+        EXPECT_EQ(Messages[0].gadgetFormat, "OK");
+        EXPECT_EQ(Messages[0].text, "The chosen logo path cannot be kept:\nthe settings file "
+                                    "carries a path of at most\n994 characters, on one line.");
+        ClearGadgetLists();
+    }
+}
+
+// A write that fails keeps the editor running with its settings, and the message names each
+// file that could not be written and why; the text reaches the requester through "%s".
+TEST_F(EventsTest, AFailedWriteKeepsTheEditorRunningAndSaysWhy) {
+    Open();
+    Settings.time = 1;
+    std::filesystem::remove_all(root_.persistentPrefs().parent_path());
+    EXPECT_EQ(Release(201), 0);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].textFormat, "%s");
+    EXPECT_EQ(Messages[0].text,
+              "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs:\nNo such file or directory");
+    EXPECT_EQ(Settings.time, 1);
+    EXPECT_TRUE(std::filesystem::exists(root_.livePrefs())) << "the live copy is still written";
+
+    setenv("AMIGA_HOST_FAIL", "DiskFull", 1);
+    EXPECT_EQ(Release(202), 0);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1].text,
+              "Could not write ENV:Brindmark/BrindmarkSetup.prefs:\nNo space left on device");
+    unsetenv("AMIGA_HOST_FAIL");
+
+    std::filesystem::create_directories(root_.persistentPrefs().parent_path());
+    EXPECT_EQ(Release(201), 1) << "once the cause is mended, Save ends the editor";
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_NE(testing_support::TempRoot::Read(root_.persistentPrefs()).find("Time=On\n"),
+              std::string::npos);
 }
 
 TEST_F(EventsTest, ACancelledLogoRequestChangesNothing) {
@@ -301,7 +388,12 @@ TEST(EditorRunTest, SaveWritesBothCopiesWithTheChangesMade) {
 TEST(EditorRunTest, SaveWritesThePersistentCopyFirst) {
     TempRoot root;
     EditorWindow window = editor_run::Probe(root);
-    auto run = RunHeadless(root, {ClickGadget(window, 201)}, {{"AMIGA_HOST_FAIL", "DiskFull"}});
+    const editor_run::Env full = {{"AMIGA_HOST_FAIL", "DiskFull"}};
+    EditorWindow message = editor_run::MessageAfter(root, {ClickGadget(window, 201)}, full);
+    auto run = RunHeadless(root,
+                           {ClickGadget(window, 201), editor_run::ClickButton(message, "OK"),
+                            ClickGadget(window, 203)},
+                           full);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     size_t persistent = run.out.find("ENVARC:Brindmark/BrindmarkSetup.prefs");
     size_t live = run.out.find("ENV:Brindmark/BrindmarkSetup.prefs");
@@ -440,6 +532,37 @@ TEST_F(EditorLogoTest, AChosenFileGoesIntoTheFieldAndTheFile) {
 TEST_F(EditorLogoTest, CancellingTheRequesterChangesNothing) {
     EditorWindow after = Pick({Click("Drawer"), "key RAmiga-X", "type Work:Pics", "key Return",
                                Click("File"), "type logo.png", Click("Cancel")});
+    EXPECT_EQ(editor_run::GadgetRecord(after, 10)["text"], "gfx/logo.jpg");
+    std::string written = TempRoot::Read(root_.livePrefs());
+    EXPECT_NE(written.find("\nLogo=gfx/logo.jpg\n"), std::string::npos) << written;
+}
+
+// Drawers nest, so the requester can give a path longer than the settings file carries: it is
+// not taken, and the message says why.
+TEST_F(EditorLogoTest, APathTheFileCannotCarryIsRefusedWithAMessage) {
+    std::filesystem::path drawer = root_.path() / "Work";
+    std::string platformDrawer = "Work:";
+    for (char name : {'a', 'b', 'c', 'd', 'e'}) {
+        drawer /= std::string(200, name);
+        platformDrawer += std::string(200, name) + "/";
+    }
+    platformDrawer.pop_back();
+    std::filesystem::create_directories(drawer);
+    TempRoot::Write(drawer / "logo.png", "");
+    const std::vector<std::string> choose = {
+        Click("Drawer"), "key RAmiga-X", "type " + platformDrawer, "key Return", Click("File"),
+        "type logo.png", Click("OK")};
+    std::vector<std::string> script = {ClickGadget(editor_, 9)};
+    script.insert(script.end(), choose.begin(), choose.end());
+    EditorWindow message = editor_run::MessageAfter(root_, script);
+    EXPECT_EQ(editor_run::TextLines(message),
+              (std::vector<std::string>{"The chosen logo path cannot be kept:",
+                                        "the settings file carries a path of at most",
+                                        "994 characters, on one line."}));
+
+    std::vector<std::string> answered = choose;
+    answered.push_back(editor_run::ClickButton(message, "OK"));
+    EditorWindow after = Pick(answered);
     EXPECT_EQ(editor_run::GadgetRecord(after, 10)["text"], "gfx/logo.jpg");
     std::string written = TempRoot::Read(root_.livePrefs());
     EXPECT_NE(written.find("\nLogo=gfx/logo.jpg\n"), std::string::npos) << written;

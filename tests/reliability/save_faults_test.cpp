@@ -1,6 +1,7 @@
 // Save when things go wrong: a full volume (injected, and a real one where the machine allows a
-// private tmpfs), a missing ENVARC: drawer, and the process killed at every file operation of
-// the run. Whatever happens, each settings file holds either its old bytes or the new ones.
+// private tmpfs), a missing ENVARC: drawer, refused renames, and the process killed at every file
+// operation of the run. Whatever happens, each settings file holds either its old bytes or the
+// new ones; a write that fails keeps the editor open with its changes and says why.
 #include "tests/editor/editor_run.h"
 #include "tests/reliability/reliability_run.h"
 
@@ -11,7 +12,10 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,14 +43,141 @@ std::vector<std::string> TurnTimeAndSave(const TempRoot &root) {
     return {editor_run::ClickGadget(window, 1), editor_run::ClickGadget(window, 201)};
 }
 
-TEST(SaveFaultsTest, AFullVolumeKeepsBothOldFilesAndSaysSo) {
+// The script that turns "Time" and clicks Save, and then, when the save fails, answers the message
+// and leaves with Cancell: the message as a run with the failures shows it, on the root's files.
+std::vector<std::string> SaveAndLeave(const TempRoot &root, const editor_run::Env &failures) {
+    std::vector<std::string> script = TurnTimeAndSave(root);
+    const SettingsFiles files = reliability::ReadSettingsFiles(root);
+    editor_run::EditorWindow message = editor_run::MessageAfter(root, script, failures);
+    reliability::WriteSettingsFiles(root, files);
+    if (message.gadgets.is_array()) {
+        editor_run::EditorWindow window = editor_run::Probe(root);
+        script.push_back(editor_run::ClickButton(message, "OK"));
+        script.push_back(editor_run::ClickGadget(window, 203));
+    }
+    return script;
+}
+
+// A Save or Use whose writes fail: the message names each file and why; after its OK the editor
+// is still there with the change made in it, and Cancell ends it with status 0. Each file is as
+// it was, except the live copy where only the persistent one could not be written.
+TEST(SaveFaultsTest, AFailedWriteKeepsTheEditorOpenAndSaysWhy) {
+    const std::string persistent = "ENVARC:Brindmark/BrindmarkSetup.prefs";
+    const std::string live = "ENV:Brindmark/BrindmarkSetup.prefs";
+    const std::string full = "No space left on device";
+    const std::string refused = "File exists";
+    const std::string missing = "No such file or directory";
+    const SettingsFiles saved = {"Stack=7777\n", "Stack=7777\nTime=On\n"};
+    struct Row {
+        const char *name;
+        const char *failures;
+        int button;
+        bool withoutEnvarc;
+        SettingsFiles old;
+        std::vector<std::string> lines; // of the message
+        bool liveWritten;
+    } const rows[] = {
+        {"a full volume",
+         "DiskFull",
+         201,
+         false,
+         OldFiles,
+         {"Could not write " + persistent + ":", full, "Could not write " + live + ":", full},
+         false},
+        {"Use on a full volume",
+         "DiskFull",
+         202,
+         false,
+         OldFiles,
+         {"Could not write " + live + ":", full},
+         false},
+        {"no ENVARC: drawer",
+         "",
+         201,
+         true,
+         {std::nullopt, OldFiles.live},
+         {"Could not write " + persistent + ":", missing},
+         true},
+        {"renames that will not replace a file",
+         "Rename",
+         201,
+         false,
+         saved,
+         {"Could not write " + persistent + ":", refused, "Could not write " + live + ":", refused},
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRoot root;
+        editor_run::EditorWindow window = editor_run::Probe(root);
+        if (row.withoutEnvarc) {
+            fs::remove_all(root.path() / "ENVARC" / "Brindmark");
+        }
+        reliability::WriteSettingsFiles(root, row.old);
+        const editor_run::Env failures = {{"AMIGA_HOST_FAIL", row.failures}};
+        const std::vector<std::string> clicks = {editor_run::ClickGadget(window, 1),
+                                                 editor_run::ClickGadget(window, row.button)};
+        editor_run::EditorWindow message = editor_run::MessageAfter(root, clicks, failures);
+        reliability::WriteSettingsFiles(root, row.old);
+        EXPECT_EQ(editor_run::TextLines(message), row.lines);
+        ASSERT_GT(editor_run::LabelledBox(message, "OK").width, 0) << "no OK button";
+
+        std::vector<std::string> script = clicks;
+        script.push_back("dump " + editor_run::DumpPath(root, "asked"));
+        script.push_back(editor_run::ClickButton(message, "OK"));
+        script.push_back("dump " + editor_run::DumpPath(root, "answered"));
+        script.push_back(editor_run::ClickGadget(window, 203));
+        auto run = RunHeadless(root, script, failures);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+
+        nlohmann::json asked = editor_run::ReadJson(editor_run::DumpPath(root, "asked"));
+        EXPECT_EQ(editor_run::TextLines(editor_run::FindWindow(asked, "Brindmark Setup")),
+                  row.lines);
+        EXPECT_EQ(editor_run::FindEditorWindow(asked).gadgets.size(), 16u);
+        nlohmann::json answered = editor_run::ReadJson(editor_run::DumpPath(root, "answered"));
+        EXPECT_FALSE(editor_run::FindWindow(answered, "Brindmark Setup").gadgets.is_array())
+            << "the message is still open";
+        editor_run::EditorWindow after = editor_run::FindEditorWindow(answered);
+        ASSERT_EQ(after.gadgets.size(), 16u) << "the editor ended";
+        EXPECT_EQ(editor_run::GadgetRecord(after, 1).value("active", -1), 0)
+            << "the window lost the change";
+
+        std::string out;
+        for (size_t i = 0; i + 1 < row.lines.size(); i += 2) {
+            std::string name = row.lines[i].substr(0, row.lines[i].size() - 1);
+            out += name + ": " + row.lines[i + 1] + "\n";
+        }
+        EXPECT_EQ(run.out, out);
+        SettingsFiles files = reliability::ReadSettingsFiles(root);
+        EXPECT_EQ(files.persistent, row.old.persistent);
+        if (row.liveWritten) {
+            ASSERT_TRUE(files.live);
+            EXPECT_EQ(reliability::CheckSettingsFile(*files.live), "") << *files.live;
+            EXPECT_EQ(files.live->substr(0, 8), "Time=Off") << "the old file had Time=On";
+        } else {
+            EXPECT_EQ(files.live, row.old.live);
+        }
+        EXPECT_FALSE(row.withoutEnvarc && fs::exists(root.path() / "ENVARC" / "Brindmark"))
+            << "the drawer was made";
+        for (const std::string &entry : reliability::DrawerEntries(root)) {
+            EXPECT_NE(entry.find("BrindmarkSetup.prefs"), std::string::npos);
+            EXPECT_EQ(entry.find(".new"), std::string::npos) << entry;
+            EXPECT_EQ(entry.find(".bak"), std::string::npos) << entry;
+        }
+        // The next start shows what the live copy holds, not the defaults.
+        if (!row.liveWritten) {
+            editor_run::EditorWindow next = editor_run::Probe(root);
+            EXPECT_EQ(editor_run::GadgetRecord(next, 1).value("active", -1), 1);
+        }
+    }
+    // The saved stack of 7777 survives the refused renames.
     TempRoot root;
-    reliability::WriteSettingsFiles(root, OldFiles);
-    auto run = RunHeadless(root, TurnTimeAndSave(root), {{"AMIGA_HOST_FAIL", "DiskFull"}});
+    reliability::WriteSettingsFiles(root, saved);
+    std::vector<std::string> script = SaveAndLeave(root, {{"AMIGA_HOST_FAIL", "Rename"}});
+    auto run = RunHeadless(root, script, {{"AMIGA_HOST_FAIL", "Rename"}});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, CouldNotWriteBoth);
-    EXPECT_EQ(reliability::ReadSettingsFiles(root), OldFiles);
-    EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
+    editor_run::EditorWindow next = editor_run::Probe(root);
+    EXPECT_EQ(editor_run::GadgetRecord(next, 11).value("number", 0), 7777);
 }
 
 // The same on a real file system that is full: a 16 KB tmpfs, filled up, in a private mount
@@ -57,7 +188,9 @@ TEST(SaveFaultsTest, ARealFullFileSystemKeepsBothOldFiles) {
         GTEST_SKIP() << "no unshare";
     }
     TempRoot root;
-    std::vector<std::string> script = TurnTimeAndSave(root);
+    // The message there is the one an injected full volume brings up.
+    reliability::WriteSettingsFiles(root, OldFiles);
+    std::vector<std::string> script = SaveAndLeave(root, {{"AMIGA_HOST_FAIL", "DiskFull"}});
     fs::path mountPoint = root.path() / "full";
     fs::path outside = root.path() / "outside";
     fs::create_directories(mountPoint);
@@ -116,19 +249,78 @@ cp -R "$full/ENV" "$full/ENVARC" "$outside/after/"
     EXPECT_EQ(entries, 2u) << "a temporary was left behind";
 }
 
-TEST(SaveFaultsTest, WithoutTheEnvarcDrawerSaveStillWritesTheLiveCopy) {
+// Two editors saving different settings at the same moment, round after round, while a third
+// process reads the live copy in a loop: every reading is one whole file, the old one or what an
+// editor made of the old one or of the other's, and no temporary is left over.
+TEST(SaveFaultsTest, TwoEditorsSavingAtOnceNeverMixTheirFiles) {
+    const int Rounds = 25;
     TempRoot root;
-    std::vector<std::string> script = TurnTimeAndSave(root);
-    fs::remove_all(root.path() / "ENVARC" / "Brindmark");
-    TempRoot::Write(root.livePrefs(), *OldFiles.live);
-    auto run = RunHeadless(root, script);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: No such file or directory\n");
-    EXPECT_FALSE(fs::exists(root.path() / "ENVARC" / "Brindmark"));
-    std::string live = TempRoot::Read(root.livePrefs());
-    EXPECT_EQ(reliability::CheckSettingsFile(live), "") << live;
-    EXPECT_EQ(live.substr(0, 8), "Time=Off") << "the old file had Time=On, the click turned it";
+    editor_run::EditorWindow window = editor_run::Probe(root);
+    const std::string old = "Time=On\nMemory=RGB\n";
+    const std::vector<std::string> scripts[2] = {
+        {editor_run::ClickGadget(window, 1), editor_run::ClickGadget(window, 201)},
+        {editor_run::ClickGadget(window, 12), editor_run::ClickGadget(window, 201)}};
+    // One editor alone on the old file, and then the other on what it wrote.
+    std::vector<std::string> whole = {old};
+    for (int first = 0; first < 2; ++first) {
+        TempRoot::Write(root.livePrefs(), old);
+        for (int e : {first, 1 - first}) {
+            ASSERT_EQ(RunHeadless(root, scripts[e]).exitStatus, 0);
+            whole.push_back(TempRoot::Read(root.livePrefs()));
+        }
+    }
+    const std::vector<std::string> files = whole;
+    // Either order ends with both changes.
+    ASSERT_EQ(std::set<std::string>(files.begin(), files.end()).size(), 4u);
+    fs::path scriptFiles[2] = {root.path() / "first.txt", root.path() / "second.txt"};
+    for (int e = 0; e < 2; ++e) {
+        std::string lines;
+        for (const std::string &line : scripts[e]) {
+            lines += line + "\n";
+        }
+        TempRoot::Write(scriptFiles[e], lines);
+    }
+
+    fs::path stop = root.path() / "stop";
+    std::fflush(nullptr);
+    pid_t reader = fork();
+    if (reader == 0) {
+        long readings = 0;
+        while (!fs::exists(stop)) {
+            std::optional<std::string> text = reliability::Contents(root.livePrefs());
+            if (!text || std::find(files.begin(), files.end(), *text) == files.end()) {
+                TempRoot::Write(root.path() / "seen", text.value_or("(none)"));
+                _exit(1);
+            }
+            ++readings;
+        }
+        _exit(readings > Rounds ? 0 : 2);
+    }
+    // $1 and $2 the scripts, $3 the editor: both start at once.
+    const char *both =
+        R"(AMIGA_HOST_INPUT="$1" "$3" & AMIGA_HOST_INPUT="$2" "$3"; s=$?; wait $! || s=1; exit $s)";
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Put back in one step, as the reader is reading.
+        TempRoot::Write(root.path() / "old", old);
+        fs::rename(root.path() / "old", root.livePrefs());
+        auto run = testing_support::RunProcess(
+            {"/bin/sh", "-c", both, "sh", scriptFiles[0].string(), scriptFiles[1].string(),
+             testing_support::EditorPath()},
+            {{"AMIGA_HOST_DISPLAY", "headless"}, {"AMIGA_HOST_ROOT", root.path().string()}});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::optional<std::string> last = reliability::Contents(root.livePrefs());
+        ASSERT_TRUE(last);
+        EXPECT_NE(std::find(files.begin() + 1, files.end(), *last), files.end()) << *last;
+    }
+    TempRoot::Write(stop, "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was no whole file: "
+                                      << reliability::Contents(root.path() / "seen").value_or("");
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
 }
 
 // What became of one settings file after a Save: its old bytes, the new ones, or the old ones
@@ -210,9 +402,12 @@ class KilledSaveTest : public testing::TestWithParam<RefusedRenames> {};
 TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
     const RefusedRenames &refusals = GetParam();
     TempRoot root;
-    std::vector<std::string> script = TurnTimeAndSave(root);
+    std::vector<std::string> save = TurnTimeAndSave(root);
     reliability::WriteSettingsFiles(root, OldFiles);
-    auto saved = RunHeadless(root, script);
+    // A save that fails ends with the message answered and Cancell.
+    const std::vector<std::string> script =
+        SaveAndLeave(root, {{"AMIGA_HOST_FAIL", refusals.failures}});
+    auto saved = RunHeadless(root, save);
     ASSERT_EQ(saved.exitStatus, 0) << saved.err;
     const SettingsFiles newFiles = reliability::ReadSettingsFiles(root);
     ASSERT_TRUE(newFiles.persistent && newFiles.live);
@@ -277,7 +472,7 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
         if (reliability::Contents(root.livePrefs()) == newFiles.live) {
             TempRoot::Write(root.livePrefs(), *OldFiles.live);
         }
-        auto again = RunHeadless(root, script);
+        auto again = RunHeadless(root, save);
         EXPECT_EQ(again.exitStatus, 0) << again.err;
         EXPECT_EQ(reliability::ReadSettingsFiles(root), newFiles);
         EXPECT_EQ(OtherEntries(root), std::vector<std::string>{});
