@@ -690,6 +690,7 @@ TEST_F(IntuitionTest, DumpGivesLatinOneTextsAsUtf8) {
 
 TEST_F(IntuitionTest, ModifyIDCMPDeletesOnlyThePortIntuitionStillFindsInUserPort) {
     Window *shared = Open(0, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    MsgPort *intuitions = shared->UserPort;
     MsgPort *callers = IExec->CreateMsgPort();
     shared->UserPort = callers;
     Click(50, 50);
@@ -703,6 +704,8 @@ TEST_F(IntuitionTest, ModifyIDCMPDeletesOnlyThePortIntuitionStillFindsInUserPort
     IExec->PutMsg(callers, &probe);
     EXPECT_EQ(IExec->GetMsg(callers), &probe);
     IExec->DeleteMsgPort(callers);
+    // The port Intuition made went out of UserPort as well: it is the caller's now.
+    IExec->DeleteMsgPort(intuitions);
 
     Window *plain = Open(200, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
     Click(250, 50);
@@ -718,6 +721,7 @@ TEST_F(IntuitionTest, ModifyIDCMPDeletesOnlyThePortIntuitionStillFindsInUserPort
 TEST_F(IntuitionTest, CloseWindowTakesBackItsQueuedMessagesButNotOthers) {
     Window *first = Open(0, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
     Window *second = Open(200, 20, 100, 100, 0, IDCMP_MOUSEBUTTONS);
+    MsgPort *secondsOwn = second->UserPort;
     MsgPort *port = IExec->CreateMsgPort();
     first->UserPort = port;
     second->UserPort = port;
@@ -730,6 +734,7 @@ TEST_F(IntuitionTest, CloseWindowTakesBackItsQueuedMessagesButNotOthers) {
     Intuition()->ModifyIDCMP(second, 0);
     Close(second);
     IExec->DeleteMsgPort(port);
+    IExec->DeleteMsgPort(secondsOwn); // taken out of UserPort before ModifyIDCMP: ours now
 }
 
 TEST_F(IntuitionTest, RastPortOfAZeroZeroWindowDrawsOnlyInItsInnerArea) {
