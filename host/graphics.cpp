@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace host {
@@ -56,10 +57,12 @@ int TextWidth(std::string_view text) {
     return static_cast<int>(text.size()) * FontWidth;
 }
 
+// Coordinates may be any int: the origin is added to them, and lines are measured, in 64 bits,
+// wider than an int and than a long on a 32-bit CPU.
 void SetPixel(const Canvas &canvas, int x, int y, uint8_t pen) {
     const Rect area = Writable(canvas);
-    const long bx = static_cast<long>(canvas.originX) + x;
-    const long by = static_cast<long>(canvas.originY) + y;
+    const int64_t bx = static_cast<int64_t>(canvas.originX) + x;
+    const int64_t by = static_cast<int64_t>(canvas.originY) + y;
     if (bx >= area.left && bx < area.left + area.width && by >= area.top &&
         by < area.top + area.height) {
         canvas.pixels->pens[by * canvas.pixels->width + bx] = pen;
@@ -68,17 +71,19 @@ void SetPixel(const Canvas &canvas, int x, int y, uint8_t pen) {
 
 void FillRect(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen) {
     const Rect area = Writable(canvas);
-    const long left =
-        std::max<long>(static_cast<long>(std::min(x0, x1)) + canvas.originX, area.left);
-    const long right = std::min<long>(static_cast<long>(std::max(x0, x1)) + canvas.originX,
-                                      area.left + area.width - 1L);
-    const long top = std::max<long>(static_cast<long>(std::min(y0, y1)) + canvas.originY, area.top);
-    const long bottom = std::min<long>(static_cast<long>(std::max(y0, y1)) + canvas.originY,
-                                       area.top + area.height - 1L);
+    const int64_t left =
+        std::max<int64_t>(static_cast<int64_t>(std::min(x0, x1)) + canvas.originX, area.left);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(std::max(x0, x1)) + canvas.originX,
+                                            area.left + area.width - int64_t{1});
+    const int64_t top =
+        std::max<int64_t>(static_cast<int64_t>(std::min(y0, y1)) + canvas.originY, area.top);
+    const int64_t bottom =
+        std::min<int64_t>(static_cast<int64_t>(std::max(y0, y1)) + canvas.originY,
+                          area.top + area.height - int64_t{1});
     if (left > right) {
         return;
     }
-    for (long y = top; y <= bottom; y++) {
+    for (int64_t y = top; y <= bottom; y++) {
         uint8_t *row = canvas.pixels->pens.data() + y * canvas.pixels->width;
         std::fill(row + left, row + right + 1, pen);
     }
@@ -86,19 +91,19 @@ void FillRect(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen)
 
 void DrawLine(const Canvas &canvas, int x0, int y0, int x1, int y1, uint8_t pen) {
     // Bresenham over the whole line; the points outside the clip are dropped by SetPixel.
-    const long dx = std::labs(static_cast<long>(x1) - x0);
-    const long dy = -std::labs(static_cast<long>(y1) - y0);
+    const int64_t dx = std::abs(static_cast<int64_t>(x1) - x0);
+    const int64_t dy = -std::abs(static_cast<int64_t>(y1) - y0);
     const int stepX = x0 < x1 ? 1 : -1;
     const int stepY = y0 < y1 ? 1 : -1;
-    long error = dx + dy;
-    long x = x0;
-    long y = y0;
+    int64_t error = dx + dy;
+    int64_t x = x0;
+    int64_t y = y0;
     for (;;) {
         SetPixel(canvas, static_cast<int>(x), static_cast<int>(y), pen);
         if (x == x1 && y == y1) {
             break;
         }
-        const long twice = 2 * error;
+        const int64_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
             x += stepX;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <interfaces/graphics.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -31,14 +32,16 @@ TEST(Canvas, FillRectTakesCornersInAnyOrderAndStaysInItsClip) {
         int x0, y0, x1, y1;
         int filled;
     } rows[] = {
-        {0, 0, 1, 1, 4},             // buffer (2..3, 1..2)
-        {1, 1, 0, 0, 4},             // the same, corners swapped
-        {-100, -100, 100, 100, 108}, // the whole clip, 12 x 9
-        {-100000, 5, 100000, 5, 12}, // one row across
-        {20, 20, 30, 30, 0},         // outside
-        {-50, 2, -40, 4, 0},         // left of the clip, across its rows
-        {40, 2, 50, 4, 0},           // right of it
-        {2, -50, 4, -40, 0},         // above it, across its columns
+        {0, 0, 1, 1, 4},              // buffer (2..3, 1..2)
+        {1, 1, 0, 0, 4},              // the same, corners swapped
+        {-100, -100, 100, 100, 108},  // the whole clip, 12 x 9
+        {-100000, 5, 100000, 5, 12},  // one row across
+        {20, 20, 30, 30, 0},          // outside
+        {-50, 2, -40, 4, 0},          // left of the clip, across its rows
+        {40, 2, 50, 4, 0},            // right of it
+        {2, -50, 4, -40, 0},          // above it, across its columns
+        {INT_MIN, 5, INT_MAX, 5, 12}, // one row across from the ends of int, the origin added
+        {INT_MAX - 1, INT_MIN, INT_MAX, INT_MAX, 0}, // far right, not wrapped round into the clip
     };
     for (const auto &row : rows) {
         Board board;
