@@ -110,9 +110,11 @@ bool ReadTypedText(std::istream &words, const std::string &, ScriptCommand &comm
 
 bool ReadCount(std::istream &words, const std::string &verb, ScriptCommand &command,
                std::string &problem) {
-    long ticks = -1;
-    if (!(words >> ticks) || ticks < 0) {
-        problem = verb + " needs a count of 0 or more";
+    // Read in 64 bits, so that a count past the 32 of the tick counter is refused on every CPU:
+    // a 64-bit long took it and cut it to its low bits, a 32-bit one failed to read it.
+    int64_t ticks = -1;
+    if (!(words >> ticks) || ticks < 0 || ticks > int64_t{UINT32_MAX}) {
+        problem = verb + " needs a count from 0 to 4294967295";
         return false;
     }
     command.ticks = static_cast<uint32_t>(ticks);

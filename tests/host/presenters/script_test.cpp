@@ -42,6 +42,7 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
          "caf\xE9 ?", 0},
         {"ticks 0", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 0},
         {"ticks 50", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", 50},
+        {"ticks 4294967295", Kind::Ticks, 0, 0, false, KeyPress::Key::Character, "", UINT32_MAX},
 #if HOST_WITH_PNG
         {"snapshot out.png # the screen", Kind::Snapshot, 0, 0, false, KeyPress::Key::Character,
          "out.png", 0},
@@ -85,9 +86,13 @@ TEST(ScriptParse, BadLinesSayWhichAndWhy) {
         {"key", "line 1: unknown key \"\": key"},
         {"key return", "line 1: unknown key \"return\": key return"},
         {"key Return Tab", "line 1: unexpected \"Tab\": key Return Tab"},
-        {"ticks", "line 1: ticks needs a count of 0 or more: ticks"},
-        {"ticks -1", "line 1: ticks needs a count of 0 or more: ticks -1"},
-        {"ticks many", "line 1: ticks needs a count of 0 or more: ticks many"},
+        {"ticks", "line 1: ticks needs a count from 0 to 4294967295: ticks"},
+        {"ticks -1", "line 1: ticks needs a count from 0 to 4294967295: ticks -1"},
+        {"ticks many", "line 1: ticks needs a count from 0 to 4294967295: ticks many"},
+        // Past 32 bits, not cut to the low ones (4294967296 would be 0 ticks).
+        {"ticks 4294967296", "line 1: ticks needs a count from 0 to 4294967295: ticks 4294967296"},
+        {"ticks 99999999999999999999",
+         "line 1: ticks needs a count from 0 to 4294967295: ticks 99999999999999999999"},
         {"ticks 5 6", "line 1: unexpected \"6\": ticks 5 6"},
         // A build without libpng refuses every snapshot, named or not.
         {"snapshot", HOST_WITH_PNG
