@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
-# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of
-# the settings reader's fuzzer; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh.
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
+# settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
+# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -28,6 +29,11 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== the suite"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" </dev/null)
+
+echo "== the suite on 32-bit PowerPC, under qemu"
+"$top/scripts/build.sh" "$top/build-ppc" -DBRINDMARK_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/powerpc-linux-gnu.cmake"
+(cd "$top/build-ppc" && ctest --output-on-failure -j "$jobs" </dev/null)
 
 # Only where the platform's SDK is at hand (never in CI): the program's own code against it.
 if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
