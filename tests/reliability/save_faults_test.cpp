@@ -36,6 +36,15 @@ const char CouldNotWriteBoth[] =
     "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs: No space left on device\n"
     "Could not write ENV:Brindmark/BrindmarkSetup.prefs: No space left on device\n";
 
+// A shell's command line ended by the words that start the editor, for a script that runs it as
+// "$@" (under an emulator, those are more than the editor's path).
+std::vector<std::string> WithEditorCommand(std::vector<std::string> words) {
+    for (const std::string &word : testing_support::ProgramCommand(testing_support::EditorPath())) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 // The script that turns "Time" and clicks Save, from where the window opens on this root.
 std::vector<std::string> TurnTimeAndSave(const TempRoot &root) {
     editor_run::EditorWindow window = editor_run::Probe(root);
@@ -223,14 +232,11 @@ AMIGA_HOST_ROOT="$full" "$@" || status=$?
 echo $status >"$outside/status"
 cp -R "$full/ENV" "$full/ENVARC" "$outside/after/"
 )";
-    std::vector<std::string> command = {unshare, "-m", "/bin/sh",           "-c",
-                                        session, "sh", mountPoint.string(), outside.string()};
-    for (const std::string &word : testing_support::ProgramCommand(testing_support::EditorPath())) {
-        command.push_back(word);
-    }
     auto run = testing_support::RunProcess(
-        command, {{"AMIGA_HOST_DISPLAY", "headless"},
-                  {"AMIGA_HOST_INPUT", (outside / "script.txt").string()}});
+        WithEditorCommand(
+            {unshare, "-m", "/bin/sh", "-c", session, "sh", mountPoint.string(), outside.string()}),
+        {{"AMIGA_HOST_DISPLAY", "headless"},
+         {"AMIGA_HOST_INPUT", (outside / "script.txt").string()}});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(TempRoot::Read(outside / "status"), "0\n");
     EXPECT_EQ(run.out, CouldNotWriteBoth);
@@ -296,17 +302,17 @@ TEST(SaveFaultsTest, TwoEditorsSavingAtOnceNeverMixTheirFiles) {
         }
         _exit(readings > Rounds ? 0 : 2);
     }
-    // $1 and $2 the scripts, $3 the editor: both start at once.
-    const char *both =
-        R"(AMIGA_HOST_INPUT="$1" "$3" & AMIGA_HOST_INPUT="$2" "$3"; s=$?; wait $! || s=1; exit $s)";
+    // $1 and $2 the scripts, then the command that starts the editor: both start at once.
+    const char *both = R"(a=$1 b=$2; shift 2
+AMIGA_HOST_INPUT="$a" "$@" & AMIGA_HOST_INPUT="$b" "$@"; s=$?; wait $! || s=1; exit $s)";
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Put back in one step, as the reader is reading.
         TempRoot::Write(root.path() / "old", old);
         fs::rename(root.path() / "old", root.livePrefs());
         auto run = testing_support::RunProcess(
-            {"/bin/sh", "-c", both, "sh", scriptFiles[0].string(), scriptFiles[1].string(),
-             testing_support::EditorPath()},
+            WithEditorCommand(
+                {"/bin/sh", "-c", both, "sh", scriptFiles[0].string(), scriptFiles[1].string()}),
             {{"AMIGA_HOST_DISPLAY", "headless"}, {"AMIGA_HOST_ROOT", root.path().string()}});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         std::optional<std::string> last = reliability::Contents(root.livePrefs());
