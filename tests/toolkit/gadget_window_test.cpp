@@ -82,9 +82,20 @@ protected:
         dir_ =
             new fs::path(fs::temp_directory_path() / ("gadget-window-" + std::to_string(getpid())));
         fs::create_directories(*dir_);
-        // Used up after the dump, the script ends this run with status 3.
-        Play({"dump " + (*dir_ / "probe.json").string()});
-        window_ = new json(ReadJson(*dir_ / "probe.json")["windows"][0]);
+        // Used up after the dump, the script ends this run with status 3. A failure here would
+        // only skip the tests, so the probe's screen is compared in each test's SetUp instead.
+        Play({"dump " + ProbeDump().string()});
+        std::ifstream in(ProbeDump());
+        json dump = in ? json::parse(in, nullptr, false) : json();
+        window_ = new json(dump.is_object() ? dump["windows"][0] : json());
+    }
+    void SetUp() override {
+        ASSERT_TRUE(window_->is_object()) << "the gadget window did not open";
+        ASSERT_EQ(
+            testing_support::CompareScreenFiles(
+                ProbeDump().string(), fs::path(ProbeDump()).replace_extension(".pgm").string()),
+            "")
+            << "the screen of the opened gadget window shows something else than its dump";
     }
     static void TearDownTestSuite() {
         fs::remove_all(*dir_);
@@ -171,6 +182,7 @@ protected:
         }
     }
 
+    static fs::path ProbeDump() { return *dir_ / "probe.json"; }
     static fs::path RowDump(size_t row) { return *dir_ / ("row-" + std::to_string(row) + ".json"); }
 
     static fs::path *dir_;
