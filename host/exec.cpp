@@ -401,6 +401,14 @@ void DeleteMsgPort(struct MsgPort *port) {
     delete port;
 }
 
+// Only the ports among the system objects: nothing else of them is asked for.
+void FreeSysObject(ULONG type, APTR object) {
+    if (type != ASOT_PORT) {
+        HOST_PROGRAMMER_ERROR("FreeSysObject of a type this host does not make");
+    }
+    DeleteMsgPort(static_cast<struct MsgPort *>(object));
+}
+
 void Deliver(struct MsgPort *port, struct Message *message, UBYTE type) {
     message->mn_Node.ln_Type = type;
     Owned().taken.erase(message);
@@ -489,6 +497,7 @@ struct Interface *ExecMainInterface() {
         .RemHead = RemHead,
         .Forbid = Forbid,
         .Permit = Permit,
+        .FreeSysObject = FreeSysObject,
     };
     return reinterpret_cast<Interface *>(&iface);
 }

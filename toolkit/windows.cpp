@@ -5,6 +5,8 @@
 
 #include "toolkit/library_set.h"
 
+#include <exec/exectags.h>
+
 #include <cstdio>
 
 WindowSlots WindowTable;
@@ -87,7 +89,7 @@ void DrainAndCloseWindow(struct Window *window) {
     printf("close window now!!\n");
     IIntuition->CloseWindow(window);
     if (deletePort) {
-        IExec->DeleteMsgPort(port);
+        IExec->FreeSysObject(ASOT_PORT, port);
     }
 }
 

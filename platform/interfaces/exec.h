@@ -2,6 +2,7 @@
 #ifndef INTERFACES_EXEC_H
 #define INTERFACES_EXEC_H
 
+#include <exec/exectags.h>
 #include <exec/interfaces.h>
 #include <exec/lists.h>
 #include <exec/ports.h>
@@ -44,6 +45,9 @@ struct ExecIFace {
     /* Task switching. */
     void (*Forbid)(void);
     void (*Permit)(void);
+
+    /* System objects: ASOT_PORT frees a message port as DeleteMsgPort does. */
+    void (*FreeSysObject)(ULONG type, APTR object);
 };
 
 #endif

@@ -117,8 +117,9 @@ ExecIFace FakeExec() {
     exec.ReplyMsg = [](Message *message) {
         Record("ReplyMsg " + std::to_string(reinterpret_cast<IntuiMessage *>(message)->Code));
     };
-    exec.DeleteMsgPort = [](MsgPort *port) {
-        Record("DeleteMsgPort " + std::to_string(port->mp_SigBit));
+    exec.FreeSysObject = [](ULONG type, APTR object) {
+        Record("FreeSysObject " + std::to_string(type) + " " +
+               std::to_string(static_cast<MsgPort *>(object)->mp_SigBit));
     };
     return exec;
 }
@@ -410,7 +411,7 @@ TEST_F(WindowSlotsTest, DrainAndCloseDeletesThePortItTookOverWhenNoOtherWindowUs
                                              "Permit",           "print close window now!!\n",
                                              "CloseWindow first"};
         if (row.deleted) {
-            expected.push_back("DeleteMsgPort 5");
+            expected.push_back("FreeSysObject 6 5");
         }
         EXPECT_EQ(Calls, expected);
     }
