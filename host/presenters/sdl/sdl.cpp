@@ -101,9 +101,6 @@ public:
             // on the window that is gone, whose errors then reach Xlib's own handler again.
             return;
         }
-        if (frame_ != nullptr) {
-            SDL_FreeSurface(frame_);
-        }
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
         }
@@ -136,8 +133,7 @@ public:
         // The screen is drawn by the host's own pixel code: a plain window surface shows it,
         // without the GPU renderer (and its compiler) SDL would otherwise put behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (window_ == nullptr || frame_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+        if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
             std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
             return false;
         }
@@ -184,29 +180,98 @@ public:
     }
 
 private:
-    // Shows the screen when it changed or the desktop lost the window's pixels: most input,
-    // a pointer move over nothing above all, changes nothing on it.
+    // Shows the screen when it changed, writing into the window's surface the band of rows
+    // that changed, or sends the surface again when the desktop lost the window's pixels: most
+    // input, a pointer move over nothing above all, changes nothing on the screen.
     void Show() {
         const PixelBuffer &screen = ComposeScreen();
-        if (!exposed_ && screen.pens == shownPens_) {
-            return;
-        }
         SDL_Surface *shown = SDL_GetWindowSurface(window_);
         if (shown == nullptr) {
             return;
         }
-        shownPens_ = screen.pens;
-        exposed_ = false;
-        for (int y = 0; y < screen.height; y++) {
-            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(frame_->pixels) +
-                                                     y * frame_->pitch);
-            for (int x = 0; x < screen.width; x++) {
-                const Rgb &c = PenColour(screen.pens[size_t(y) * screen.width + x]);
-                row[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        int first = 0;
+        int last = screen.height;
+        if (shown != paletteFor_ || shownPens_.size() != screen.pens.size()) {
+            MakePalette(shown);
+        } else {
+            const size_t width = size_t(screen.width);
+            auto same = [&](int y) {
+                return std::equal(&screen.pens[y * width], &screen.pens[(y + 1) * width],
+                                  &shownPens_[y * width]);
+            };
+            while (first < last && same(first)) {
+                first++;
+            }
+            while (last > first && same(last - 1)) {
+                last--;
             }
         }
-        SDL_BlitScaled(frame_, nullptr, shown, nullptr);
-        SDL_UpdateWindowSurface(window_);
+        if (first < last && !WriteRows(shown, screen, first, last)) {
+            return;
+        }
+        if (exposed_) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (first < last) {
+            const SDL_Rect band = {0, first * scale_, screen.width * scale_,
+                                   (last - first) * scale_};
+            SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+        }
+        exposed_ = false;
+    }
+
+    // Writes the screen's rows from first to before last into the surface, at scale.
+    bool WriteRows(SDL_Surface *shown, const PixelBuffer &screen, int first, int last) {
+        if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) {
+            return false;
+        }
+        for (int y = first; y < last; y++) {
+            const uint8_t *pens = &screen.pens[size_t(y) * screen.width];
+            uint32_t *out = scaledRow_.data();
+            if (scale_ == 1) {
+                for (int x = 0; x < screen.width; x++) {
+                    out[x] = palette_[pens[x]];
+                }
+            } else {
+                for (int x = 0; x < screen.width; x++) {
+                    out = std::fill_n(out, scale_, palette_[pens[x]]);
+                }
+            }
+            for (int copy = 0; copy < scale_; copy++) {
+                auto *row = static_cast<uint8_t *>(shown->pixels) +
+                            size_t(y * scale_ + copy) * shown->pitch;
+                if (directPalette_) {
+                    std::memcpy(row, scaledRow_.data(), scaledRow_.size() * sizeof(uint32_t));
+                } else {
+                    SDL_ConvertPixels(static_cast<int>(scaledRow_.size()), 1,
+                                      SDL_PIXELFORMAT_ARGB8888, scaledRow_.data(),
+                                      static_cast<int>(scaledRow_.size() * sizeof(uint32_t)),
+                                      shown->format->format, row, shown->pitch);
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(shown)) {
+            SDL_UnlockSurface(shown);
+        }
+        std::copy(&screen.pens[size_t(first) * screen.width],
+                  &screen.pens[size_t(last) * screen.width],
+                  &shownPens_[size_t(first) * screen.width]);
+        return true;
+    }
+
+    // The pens' colours as the window's surface holds them, when its pixels are 32 bits wide;
+    // else as ARGB, converted row by row. A new surface is written and shown in full.
+    void MakePalette(SDL_Surface *shown) {
+        paletteFor_ = shown;
+        directPalette_ = shown->format->BytesPerPixel == 4;
+        for (int pen = 0; pen < 256; pen++) {
+            const Rgb &c = PenColour(static_cast<uint8_t>(pen));
+            palette_[pen] = directPalette_
+                                ? SDL_MapRGB(shown->format, c.r, c.g, c.b)
+                                : 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+        scaledRow_.assign(size_t(width_) * scale_, 0);
+        shownPens_.assign(size_t(width_) * height_, 0);
+        exposed_ = true;
     }
 
     static bool Shifted() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
@@ -299,8 +364,11 @@ private:
     int scale_ = 1;
     bool swallowText_ = false;
     SDL_Window *window_ = nullptr;
-    SDL_Surface *frame_ = nullptr;   // the screen's pixels at scale 1
     std::vector<uint8_t> shownPens_; // what the desktop window shows now
+    const SDL_Surface *paletteFor_ = nullptr;
+    bool directPalette_ = false;
+    uint32_t palette_[256] = {};
+    std::vector<uint32_t> scaledRow_; // one row of the screen at scale
     bool exposed_ = true;
     std::unique_ptr<Script> script_;
 };
