@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Measures the editor against its yardsticks, in one run, and prints each figure beside its
 # yardstick and as a ratio:
-#   start-up to the first frame and back out, under Xvfb with the SDL presenter, against a bare
-#   SDL2 program opening a window of the same size; CPU used idling ten seconds and peak memory,
-#   against the same program; reading a 100 MB settings file against wc -l; and the headless
-#   presenter's full redraw of the screen.
+#   the start-up to the first frame and back out, under Xvfb with the SDL presenter, against a
+#   bare SDL2 program showing one frame of a window of the same size: wall time (against the
+#   bare program plus the editor's one-tick pause), CPU time and peak memory, each the median of
+#   the ratios of pairs run one after the other (BENCH_RUNS pairs); CPU used idling ten
+#   seconds, against the same program; reading a 100 MB settings file against wc -l; and the
+#   headless presenter's full redraw of the screen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 build=$top/build-bench
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target brindmark-setup bare_sdl read_settings redraw_screen >/dev/null
+cmake --build "$build" -j "$(nproc)" --target brindmark-setup bare_sdl launch read_settings redraw_screen >/dev/null
 editor=$build/editor/brindmark-setup
 bare=$build/bench/bare_sdl
-runs=${BENCH_RUNS:-20}
+runs=${BENCH_RUNS:-40}
 
 work=$(mktemp -d)
 xvfb=
@@ -52,24 +54,40 @@ read -r width height < <(python3 -c '
 import json, sys
 s = json.load(open(sys.argv[1]))["screen"]; print(s["width"], s["height"])' "$work/dump.json")
 
-# Median wall time of one run, in milliseconds: the machine's other work moves the mean.
-median_ms() {
-    local start end times=()
-    for _ in $(seq "$runs"); do
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {printf "%.2f\n", t[int((NR + 1) / 2)] / 1000}'
-}
+# The start-up, in pairs: the editor and the bare program one after the other, each pair's
+# ratios taken at once, so that the machine's drift over the run moves both sides alike. The
+# launcher gives each run's wall and CPU time (µs) and peak memory (KiB).
+launch=$build/bench/launch
+tick=20000 # the editor's one-tick pause after its last event, in µs
+for _ in $(seq "$runs"); do
+    AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" "$launch" "$editor" | tr '\n' ' '
+    "$launch" "$bare" quit "$width" "$height"
+done >"$work/pairs.txt"
+# Medians of the per-pair figures: wall ratio against the bare program plus one tick, CPU
+# ratio, memory difference (KiB), and each side's own wall, CPU and peak.
+read -r wallRatio cpuRatio memoryMore editorWall bareWall editorCpu bareCpu editorPeak barePeak < <(
+    awk -v tick="$tick" '
+    function median(list, n,    sorted, i, j, t) {
+        for (i = 1; i <= n; i++) sorted[i] = list[i]
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+            t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+        }
+        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    $4 == 0 && $8 == 0 {
+        n++
+        wall[n] = $1 / ($5 + tick); cpu[n] = $2 / $6; mem[n] = $3 - $7
+        ew[n] = $1; bw[n] = $5; ec[n] = $2; bc[n] = $6; em[n] = $3; bm[n] = $7
+    }
+    END {
+        if (n == 0) { print "no run ended well" > "/dev/stderr"; exit 1 }
+        printf "%.3f %.3f %d %.1f %.1f %.1f %.1f %d %d\n", median(wall, n), median(cpu, n),
+            median(mem, n), median(ew, n) / 1000, median(bw, n) / 1000, median(ec, n) / 1000,
+            median(bc, n) / 1000, median(em, n), median(bm, n)
+    }' "$work/pairs.txt")
 ratio() { echo "scale=2; $1 / $2" | bc; }
 
-editorStart=$(median_ms env AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" "$editor")
-bareStart=$(median_ms "$bare" quit "$width" "$height")
-
-# CPU time (clock ticks) a program uses sitting idle for ten seconds once it is up, and its
-# peak memory (KiB).
+# CPU time (clock ticks) a program uses sitting idle for ten seconds once it is up.
 cpu_ticks() {
     local stat
     stat=$(cut -d' ' -f14,15 "/proc/$1/stat")
@@ -81,12 +99,12 @@ idle() {
     sleep 2
     before=$(cpu_ticks "$pid")
     sleep 10
-    echo "$(($(cpu_ticks "$pid") - before)) $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
+    echo "$(($(cpu_ticks "$pid") - before))"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
-read -r editorCpu editorPeak < <(AMIGA_HOST_DISPLAY=sdl idle "$editor")
-read -r bareCpu barePeak < <(idle "$bare" idle "$width" "$height")
+editorIdle=$(AMIGA_HOST_DISPLAY=sdl idle "$editor")
+bareIdle=$(idle "$bare" idle "$width" "$height")
 
 # A 100 MB settings file of long lines and keys repeated many times.
 python3 - "$work/big.prefs" <<'PY'
@@ -105,12 +123,13 @@ wcSeconds=$(echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc)
 
 redraw=$("$build/bench/redraw_screen")
 
-printf '%-44s %12s %12s %8s\n' "figure" "editor" "yardstick" "ratio"
-printf '%-44s %10s ms %10s ms %8s\n' "start-up to first frame and out (SDL, Xvfb)" \
-    "$editorStart" "$bareStart" "$(ratio "$editorStart" "$bareStart")"
-printf '%-44s %9s tk %9s tk %8s\n' "CPU while idle for 10 s (1 tk = 10 ms)" "$editorCpu" "$bareCpu" "-"
-printf '%-44s %8s KiB %8s KiB %8s\n' "peak memory" "$editorPeak" "$barePeak" \
-    "+$(((editorPeak - barePeak) / 1024)) MiB"
-printf '%-44s %11s s %11s s %8s\n' "reading a 100 MB settings file (vs wc -l)" \
+printf '%-46s %12s %12s %8s\n' "figure (median of $runs pairs)" "editor" "yardstick" "ratio"
+printf '%-46s %10s ms %10s ms %8s\n' "start-up to first frame and out (SDL, Xvfb)" \
+    "$editorWall" "$bareWall + $((tick / 1000))" "$wallRatio"
+printf '%-46s %10s ms %10s ms %8s\n' "CPU time of that start-up" "$editorCpu" "$bareCpu" "$cpuRatio"
+printf '%-46s %8s KiB %8s KiB %8s\n' "peak memory of that start-up" "$editorPeak" "$barePeak" \
+    "+$(echo "scale=1; $memoryMore / 1024" | bc) MiB"
+printf '%-46s %9s tk %9s tk %8s\n' "CPU while idle for 10 s (1 tk = 10 ms)" "$editorIdle" "$bareIdle" "-"
+printf '%-46s %11s s %11s s %8s\n' "reading a 100 MB settings file (vs wc -l)" \
     "$readSeconds" "$wcSeconds" "$(ratio "$readSeconds" "$wcSeconds")"
-printf '%-44s %s\n' "headless full redraw of the screen" "$redraw"
+printf '%-46s %s\n' "headless full redraw of the screen" "$redraw"
