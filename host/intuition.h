@@ -55,6 +55,14 @@ TickOutcome DeliverTicks();
 // The screen as it looks now: the background with the windows over it, back to front.
 const PixelBuffer &ComposeScreen();
 
+// The band of rows, first to before last, that a composition changed since the last call: a
+// presenter shows only those. Empty (first == last) when nothing changed.
+struct RowBand {
+    int first = 0;
+    int last = 0;
+};
+RowBand TakeChangedRows();
+
 // What the dump shows of a window, in screen coordinates.
 struct GadgetView {
     const struct Gadget *gadget;

@@ -195,29 +195,57 @@ void DiscardScreen() {
     slot.made = false;
 }
 
+// Each row is composed apart and compared with what the screen held, so that the rows that
+// changed are known without a second copy of the screen.
 const PixelBuffer &ComposeScreen() {
     ScreenState *state = Current();
     if (state == nullptr) {
         HOST_PROGRAMMER_ERROR("ComposeScreen without a screen");
     }
     PixelBuffer &out = state->composed;
-    out = state->background;
-    for (auto it = state->windows.rbegin(); it != state->windows.rend(); ++it) {
-        const HostWindow &host = **it;
-        const int left = host.window.LeftEdge;
-        const int top = host.window.TopEdge;
-        const int fromX = std::max(0, -left);
-        const int toX = std::min(host.pixels.width, out.width - left);
-        for (int y = std::max(0, -top); y < std::min(host.pixels.height, out.height - top); y++) {
-            if (fromX >= toX) {
-                break;
+    const PixelBuffer &background = state->background;
+    if (out.pens.size() != background.pens.size()) {
+        out = background;
+        state->changedFirst = 0;
+        state->changedLast = out.height;
+    }
+    std::vector<uint8_t> &row = state->composingRow;
+    row.resize(size_t(out.width));
+    for (int y = 0; y < out.height; y++) {
+        const size_t start = size_t(y) * out.width;
+        std::copy(&background.pens[start], &background.pens[start] + out.width, row.begin());
+        for (auto it = state->windows.rbegin(); it != state->windows.rend(); ++it) {
+            const HostWindow &host = **it;
+            const int left = host.window.LeftEdge;
+            const int line = y - host.window.TopEdge;
+            const int fromX = std::max(0, -left);
+            const int toX = std::min(host.pixels.width, out.width - left);
+            if (line < 0 || line >= host.pixels.height || fromX >= toX) {
+                continue;
             }
-            const uint8_t *source = host.pixels.pens.data() + size_t(y) * host.pixels.width;
-            std::copy(source + fromX, source + toX,
-                      out.pens.data() + size_t(top + y) * out.width + left + fromX);
+            const uint8_t *source = host.pixels.pens.data() + size_t(line) * host.pixels.width;
+            std::copy(source + fromX, source + toX, row.begin() + left + fromX);
+        }
+        if (!std::equal(row.begin(), row.end(), &out.pens[start])) {
+            std::copy(row.begin(), row.end(), &out.pens[start]);
+            if (state->changedFirst == state->changedLast) {
+                state->changedFirst = y;
+            }
+            state->changedFirst = std::min(state->changedFirst, y);
+            state->changedLast = std::max(state->changedLast, y + 1);
         }
     }
     return out;
+}
+
+RowBand TakeChangedRows() {
+    ScreenState *state = Current();
+    if (state == nullptr) {
+        return {};
+    }
+    const RowBand band = {state->changedFirst, state->changedLast};
+    state->changedFirst = state->changedLast = 0;
+    return band;
 }
 
 std::vector<WindowView> WindowViews() {

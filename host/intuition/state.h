@@ -41,6 +41,9 @@ struct ScreenState {
     Layer layer{};
     PixelBuffer background;
     PixelBuffer composed;
+    std::vector<uint8_t> composingRow; // one row being composed, before it is compared
+    int changedFirst = 0;              // the rows composed differently since TakeChangedRows
+    int changedLast = 0;
     std::vector<std::unique_ptr<HostWindow>> windows; // front to back
     HostWindow *active = nullptr;
     int locks = 0;

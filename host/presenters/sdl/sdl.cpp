@@ -185,36 +185,25 @@ private:
     // input, a pointer move over nothing above all, changes nothing on the screen.
     void Show() {
         const PixelBuffer &screen = ComposeScreen();
+        RowBand band = TakeChangedRows();
         SDL_Surface *shown = SDL_GetWindowSurface(window_);
         if (shown == nullptr) {
             return;
         }
-        int first = 0;
-        int last = screen.height;
-        if (shown != paletteFor_ || shownPens_.size() != screen.pens.size()) {
+        if (shown != paletteFor_) {
             MakePalette(shown);
-        } else {
-            const size_t width = size_t(screen.width);
-            auto same = [&](int y) {
-                return std::equal(&screen.pens[y * width], &screen.pens[(y + 1) * width],
-                                  &shownPens_[y * width]);
-            };
-            while (first < last && same(first)) {
-                first++;
-            }
-            while (last > first && same(last - 1)) {
-                last--;
-            }
+            band = {0, screen.height};
         }
-        if (first < last && !WriteRows(shown, screen, first, last)) {
+        if (band.first < band.last && !WriteRows(shown, screen, band.first, band.last)) {
+            paletteFor_ = nullptr; // the band is taken: write the whole screen next time
             return;
         }
         if (exposed_) {
             SDL_UpdateWindowSurface(window_);
-        } else if (first < last) {
-            const SDL_Rect band = {0, first * scale_, screen.width * scale_,
-                                   (last - first) * scale_};
-            SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+        } else if (band.first < band.last) {
+            const SDL_Rect rect = {0, band.first * scale_, screen.width * scale_,
+                                   (band.last - band.first) * scale_};
+            SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
         }
         exposed_ = false;
     }
@@ -252,9 +241,6 @@ private:
         if (SDL_MUSTLOCK(shown)) {
             SDL_UnlockSurface(shown);
         }
-        std::copy(&screen.pens[size_t(first) * screen.width],
-                  &screen.pens[size_t(last) * screen.width],
-                  &shownPens_[size_t(first) * screen.width]);
         return true;
     }
 
@@ -270,7 +256,6 @@ private:
                                 : 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
         scaledRow_.assign(size_t(width_) * scale_, 0);
-        shownPens_.assign(size_t(width_) * height_, 0);
         exposed_ = true;
     }
 
@@ -364,7 +349,6 @@ private:
     int scale_ = 1;
     bool swallowText_ = false;
     SDL_Window *window_ = nullptr;
-    std::vector<uint8_t> shownPens_; // what the desktop window shows now
     const SDL_Surface *paletteFor_ = nullptr;
     bool directPalette_ = false;
     uint32_t palette_[256] = {};
