@@ -1,0 +1,93 @@
+// exec's lists, and the record of which list each node it linked is in.
+// The head and tail sentinels are folded into struct List and are reached through
+// struct Node pointers, the platform's layout (see exec/lists.h).
+#include "host/exec/state.h"
+
+#include "host/fail.h"
+
+namespace host {
+namespace exec {
+
+Ownership &Owned() {
+    static Ownership &owned = *new Ownership;
+    return owned;
+}
+
+namespace {
+
+// The port whose message list this is, if exec made it.
+const MsgPort *PortOfList(const List *list) {
+    for (const MsgPort *port : Owned().ports) {
+        if (&port->mp_MsgList == list) {
+            return port;
+        }
+    }
+    return nullptr;
+}
+
+// A message sent to a port and taken out of it again is the taker's until it is replied.
+void Unlink(struct Node *node, const List *list) {
+    node->ln_Pred->ln_Succ = node->ln_Succ;
+    node->ln_Succ->ln_Pred = node->ln_Pred;
+    Ownership &owned = Owned();
+    owned.listOf.erase(node);
+    if (node->ln_Type == NT_MESSAGE && PortOfList(list) != nullptr) {
+        owned.taken.insert(reinterpret_cast<const Message *>(node));
+    }
+}
+
+} // namespace
+
+// A list made anew holds none of the nodes it held before.
+void NewList(struct List *list) {
+    std::erase_if(Owned().listOf, [list](const auto &entry) { return entry.second == list; });
+    list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
+    list->lh_Tail = nullptr;
+    list->lh_TailPred = reinterpret_cast<Node *>(list);
+}
+
+void AddHead(struct List *list, struct Node *node) {
+    node->ln_Succ = list->lh_Head;
+    node->ln_Pred = reinterpret_cast<Node *>(list);
+    list->lh_Head->ln_Pred = node;
+    list->lh_Head = node;
+    Owned().listOf[node] = list;
+}
+
+void AddTail(struct List *list, struct Node *node) {
+    node->ln_Succ = reinterpret_cast<Node *>(&list->lh_Tail);
+    node->ln_Pred = list->lh_TailPred;
+    list->lh_TailPred->ln_Succ = node;
+    list->lh_TailPred = node;
+    Owned().listOf[node] = list;
+}
+
+void Remove(struct Node *node) {
+    auto found = Owned().listOf.find(node);
+    if (found == Owned().listOf.end()) {
+        HOST_PROGRAMMER_ERROR("Remove of a node that is in no list");
+    }
+    Unlink(node, found->second);
+}
+
+struct Node *RemHead(struct List *list) {
+    Node *head = list->lh_Head;
+    if (head->ln_Succ == nullptr) {
+        return nullptr;
+    }
+    Unlink(head, list);
+    return head;
+}
+
+} // namespace exec
+
+void ForgetMessage(Message *message) {
+    exec::Ownership &owned = exec::Owned();
+    auto found = owned.listOf.find(&message->mn_Node);
+    if (found != owned.listOf.end()) {
+        exec::Unlink(&message->mn_Node, found->second);
+    }
+    owned.taken.erase(message);
+}
+
+} // namespace host

@@ -1,0 +1,72 @@
+// What the files of the host's exec share: the one task, who holds what, and exec's calls,
+// which library.cpp gathers into the interface.
+//
+// exec keeps the platform's rules of ownership: it knows which list each node it linked is in,
+// which messages were taken from their ports and not yet replied, and which ports it made, and a
+// call against those rules is a programmer error.
+#pragma once
+
+#include "host/exec.h"
+
+#include <exec/libraries.h>
+#include <exec/ports.h>
+#include <exec/tasks.h>
+#include <utility/tagitem.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+struct Interface;
+
+namespace host::exec {
+
+// Signals 0 to 15 belong to the system (CTRL-C is one of them); AllocSignal hands out 16 to 31.
+constexpr ULONG SystemSignals = 0x0000ffff;
+
+struct TaskState {
+    Task task;
+    IdleHook idleHook = nullptr;
+    int forbidNesting = 0;
+};
+
+// The program's one task, built on first use and never destroyed.
+TaskState &Me();
+
+// Who holds what: the lists nodes are in, the ports exec made and the messages taken from
+// them. Never destroyed, so calls made at exit still find it.
+struct Ownership {
+    std::unordered_map<const Node *, const List *> listOf; // each node exec linked, and where
+    std::unordered_set<const MsgPort *> ports;             // made by CreateMsgPort, not deleted
+    std::unordered_set<const Message *> taken;             // taken from a port, not yet replied
+    std::unordered_map<const MsgPort *, ReplyHandler> handlers;
+};
+
+Ownership &Owned();
+
+// The calls, as IExec offers them.
+struct Library *OpenLibrary(CONST_STRPTR name, ULONG version);
+APTR CloseLibrary(struct Library *library);
+struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG version,
+                               const struct TagItem *tags);
+void DropInterface(struct Interface *iface);
+struct Task *FindTask(CONST_STRPTR name);
+BYTE AllocSignal(BYTE signalNum);
+void FreeSignal(BYTE signalNum);
+void Signal(struct Task *task, ULONG signals);
+ULONG SetSignal(ULONG newSignals, ULONG signalMask);
+ULONG Wait(ULONG signalSet);
+struct MsgPort *CreateMsgPort();
+void DeleteMsgPort(struct MsgPort *port);
+void FreeSysObject(ULONG type, APTR object);
+void PutMsg(struct MsgPort *port, struct Message *message);
+struct Message *GetMsg(struct MsgPort *port);
+void ReplyMsg(struct Message *message);
+void NewList(struct List *list);
+void AddHead(struct List *list, struct Node *node);
+void AddTail(struct List *list, struct Node *node);
+void Remove(struct Node *node);
+struct Node *RemHead(struct List *list);
+void Forbid();
+void Permit();
+
+} // namespace host::exec
