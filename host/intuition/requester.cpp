@@ -41,12 +41,12 @@ private:
     size_t taken_ = 0;
 };
 
-// One conversion printed by the C library from a spec of the flags, width and precision below.
+// One conversion printed by the C library, with the flags, width and precision of its directive.
 template <typename Value>
-std::string Printed(const std::string &spec, Value value) {
-    int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string Printed(const std::string &directive, Value value) {
+    int size = std::snprintf(nullptr, 0, directive.c_str(), value);
     std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, spec.c_str(), value);
+    std::snprintf(text.data(), text.size() + 1, directive.c_str(), value);
     return text;
 }
 
@@ -68,12 +68,12 @@ std::string Format(CONST_STRPTR format, Arguments &arguments) {
             out += '%';
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         while (*at == '-' || *at == '0') {
-            spec += *at++;
+            directive += *at++;
         }
         while ((*at >= '0' && *at <= '9') || *at == '.') {
-            spec += *at++;
+            directive += *at++;
         }
         const bool wide = *at == 'l';
         if (wide) {
@@ -91,16 +91,16 @@ std::string Format(CONST_STRPTR format, Arguments &arguments) {
         const uintptr_t slot = arguments.Next();
         if (conversion == 's') {
             const char *text = reinterpret_cast<const char *>(slot);
-            out += Printed(spec + "s", text != nullptr ? text : "");
+            out += Printed(directive + "s", text != nullptr ? text : "");
         } else if (conversion == 'c') {
-            out += Printed(spec + "c", static_cast<int>(slot & 0xff));
+            out += Printed(directive + "c", static_cast<int>(slot & 0xff));
         } else if (conversion == 'd') {
             const long number =
                 wide ? long{static_cast<int32_t>(slot)} : long{static_cast<int16_t>(slot & 0xffff)};
-            out += Printed(spec + "ld", number);
+            out += Printed(directive + "ld", number);
         } else {
             const unsigned long number = wide ? static_cast<uint32_t>(slot) : (slot & 0xffff);
-            out += Printed(spec + "l" + conversion, number);
+            out += Printed(directive + "l" + conversion, number);
         }
     }
     return out;
