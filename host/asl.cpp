@@ -6,9 +6,9 @@
 #include "host/asl.h"
 
 #include "host/asl/requester.h"
-#include "host/fail.h"
-#include "host/libraries.h"
-#include "host/tags.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
+#include "host/core/tags.h"
 
 #include <interfaces/asl.h>
 

@@ -13,8 +13,8 @@
 // a C library that will not rename onto an existing name does; Fsync makes the flush of a
 // written file fail with EIO, as a failing disk does.
 #include "host/clib.h"
-#include "host/fail.h"
-#include "host/paths.h"
+#include "host/core/fail.h"
+#include "host/core/paths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,10 @@
 // dos.library on the host: locks on the files and drawers of the volume mapping, the tick
 // pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
 #include "host/dos.h"
-#include "host/clock.h"
-#include "host/fail.h"
-#include "host/libraries.h"
-#include "host/paths.h"
+#include "host/core/clock.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
+#include "host/core/paths.h"
 
 #include <interfaces/dos.h>
 

@@ -8,11 +8,11 @@
 // order is a programmer error.
 #include "host/gadtools.h"
 
-#include "host/fail.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
+#include "host/core/tags.h"
 #include "host/gadtools/kind.h"
 #include "host/intuition.h"
-#include "host/libraries.h"
-#include "host/tags.h"
 
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>

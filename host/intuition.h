@@ -2,8 +2,8 @@
 // screen and its windows beyond the platform's calls.
 #pragma once
 
-#include "host/canvas.h"
-#include "host/gadget_class.h"
+#include "host/graphics/canvas.h"
+#include "host/intuition/gadget_class.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -83,7 +83,7 @@ std::vector<WindowView> WindowViews();
 // grey levels are the pens); false when the file cannot be written.
 nlohmann::json DumpScreen();
 bool WriteDump(const std::string &path);
-// The picture is there only in a build with libpng (host/snapshot.cpp).
+// The picture is there only in a build with libpng (host/intuition/snapshot.cpp).
 bool WriteSnapshot(const std::string &path);
 bool WritePens(const std::string &path);
 

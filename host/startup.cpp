@@ -2,13 +2,13 @@
 // valid, as the platform's C library start-up does, and at exit gives them back. main() is the
 // program's entry point as it stands and its result is the process's exit status.
 #include "host/asl.h"
-#include "host/clock.h"
+#include "host/core/clock.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
 #include "host/dos.h"
 #include "host/exec.h"
-#include "host/fail.h"
 #include "host/gadtools.h"
 #include "host/intuition.h"
-#include "host/libraries.h"
 
 #include <proto/dos.h>
 #include <proto/exec.h>

@@ -2,7 +2,7 @@
 // platform paths on the outside, the host directories behind the volumes on the inside.
 #include "host/asl/drawers.h"
 
-#include "host/paths.h"
+#include "host/core/paths.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -5,8 +5,8 @@
 #include "host/asl/requester.h"
 
 #include "host/asl/drawers.h"
-#include "host/canvas.h"
-#include "host/libraries.h"
+#include "host/core/libraries.h"
+#include "host/graphics/canvas.h"
 
 #include <interfaces/exec.h>
 #include <interfaces/gadtools.h>

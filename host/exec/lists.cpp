@@ -3,7 +3,7 @@
 // struct Node pointers, the platform's layout (see exec/lists.h).
 #include "host/exec/state.h"
 
-#include "host/fail.h"
+#include "host/core/fail.h"
 
 namespace host {
 namespace exec {

@@ -2,7 +2,7 @@
 // Forbid/Permit.
 #include "host/exec/state.h"
 
-#include "host/fail.h"
+#include "host/core/fail.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // What the files of the host's exec share: the one task, who holds what, and exec's calls,
-// which library.cpp gathers into the interface.
+// which host/exec.cpp gathers into the interface.
 //
 // exec keeps the platform's rules of ownership: it knows which list each node it linked is in,
 // which messages were taken from their ports and not yet replied, and which ports it made, and a

@@ -4,8 +4,8 @@
 // kept by pointer, as the platform keeps them: they must live as long as the gadget.
 #pragma once
 
-#include "host/gadget_class.h"
-#include "host/tags.h"
+#include "host/core/tags.h"
+#include "host/intuition/gadget_class.h"
 
 #include <intuition/gadgetclass.h>
 #include <libraries/gadtools.h>

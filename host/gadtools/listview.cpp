@@ -1,9 +1,9 @@
 // The list view: a recessed list of the ln_Name texts of a caller's List, with a scroller and
 // its two arrows at the right. A click on an entry selects it; the scroller only moves the view.
 #include "host/gadtools/kind.h"
-#include "host/gadtools/scroller.h"
+#include "host/gadtools/scroll_bar.h"
 
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 
 #include <interfaces/gadtools.h>
 #include <nlohmann/json.hpp>
@@ -64,7 +64,7 @@ public:
 
     void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
         selecting_ = false;
-        scroller_.Release();
+        bar_.Release();
         if (event.x < gadget->Width - scrollWidth_) {
             int index = top_ + (event.y - 2) / ItemHeight();
             if (!readOnly_ && event.y >= 2 && index < Count()) {
@@ -72,19 +72,19 @@ public:
                 selecting_ = true;
                 ShowSelection(site);
             }
-        } else if (LONG by = scroller_.Press(Bar(LocalBoxOf(gadget)), event.x, event.y,
-                                             TravelOf(gadget))) {
+        } else if (LONG by =
+                       bar_.Press(Bar(LocalBoxOf(gadget)), event.x, event.y, TravelOf(gadget))) {
             top_ = ClampTop(gadget, top_ + by);
         }
         site.Redraw();
     }
 
     void PointerMove(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        if (!scroller_.holding()) {
+        if (!bar_.holding()) {
             return;
         }
-        LONG top = ClampTop(
-            gadget, scroller_.Drag(Bar(LocalBoxOf(gadget)), event.x, event.y, TravelOf(gadget)));
+        LONG top = ClampTop(gadget,
+                            bar_.Drag(Bar(LocalBoxOf(gadget)), event.x, event.y, TravelOf(gadget)));
         if (top != top_) {
             top_ = top;
             site.Redraw();
@@ -93,8 +93,7 @@ public:
 
     // A held arrow scrolls on by one entry on each tick.
     void Tick(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {
-        LONG top =
-            ClampTop(gadget, top_ + scroller_.Repeat(Bar(LocalBoxOf(gadget)), event.x, event.y));
+        LONG top = ClampTop(gadget, top_ + bar_.Repeat(Bar(LocalBoxOf(gadget)), event.x, event.y));
         if (top != top_) {
             top_ = top;
             site.Redraw();
@@ -106,7 +105,7 @@ public:
             site.Report(IDCMP_GADGETUP, static_cast<UWORD>(selected_));
         }
         selecting_ = false;
-        scroller_.Release();
+        bar_.Release();
     }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
@@ -130,7 +129,7 @@ public:
             DrawText(canvas, box.left + 4, y + spacing_ / 2, FitText(name, listWidth - 8), pen);
             ++row;
         }
-        scroller_.Draw(canvas, Bar(box), TravelOf(gadget));
+        bar_.Draw(canvas, Bar(box), TravelOf(gadget));
         DrawLabel(canvas, box);
     }
 
@@ -207,7 +206,7 @@ private:
     bool showSelected_ = false;
     struct Gadget *showIn_ = nullptr;
     bool selecting_ = false; // a press on an entry, reported on its release
-    Scroller scroller_{true, ArrowHeight};
+    ScrollBar bar_{true, ArrowHeight};
 };
 
 } // namespace

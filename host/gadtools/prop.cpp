@@ -2,7 +2,7 @@
 // arrows) and the slider (a knob over a range of levels, with the level shown beside it).
 // Both lie horizontally or vertically by PGA_Freedom.
 #include "host/gadtools/kind.h"
-#include "host/gadtools/scroller.h"
+#include "host/gadtools/scroll_bar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,7 +83,7 @@ protected:
         bar_.Draw(canvas, BoxOf(gadget), TravelOf());
     }
 
-    Scroller bar_{false, 0};
+    ScrollBar bar_{false, 0};
 
 private:
     Travel TravelOf() const { return {Position(), Range(), Shown(), Whole()}; }

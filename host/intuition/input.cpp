@@ -4,7 +4,7 @@
 #include "host/intuition.h"
 #include "host/intuition/state.h"
 
-#include "host/clock.h"
+#include "host/core/clock.h"
 
 #include <algorithm>
 #include <utility>

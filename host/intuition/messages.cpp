@@ -3,9 +3,9 @@
 // it belongs to the window), or at exit.
 #include "host/intuition/state.h"
 
-#include "host/clock.h"
+#include "host/core/clock.h"
+#include "host/core/fail.h"
 #include "host/exec.h"
-#include "host/fail.h"
 #include "host/gadtools.h"
 
 #include <proto/exec.h>

@@ -4,7 +4,7 @@
 // and buttons for the choices, so the dump shows them as it shows any window's gadgets.
 #include "host/intuition/state.h"
 
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 
 #include <interfaces/gadtools.h>
 #include <interfaces/intuition.h>

@@ -3,9 +3,9 @@
 #include "host/intuition.h"
 #include "host/intuition/state.h"
 
-#include "host/environment.h"
+#include "host/core/environment.h"
+#include "host/core/fail.h"
 #include "host/exec.h"
-#include "host/fail.h"
 
 #include <proto/exec.h>
 

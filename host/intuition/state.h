@@ -2,8 +2,8 @@
 // sees them, and what those files call of one another. Nothing outside host/intuition/ includes it.
 #pragma once
 
-#include "host/canvas.h"
-#include "host/gadget_class.h"
+#include "host/graphics/canvas.h"
+#include "host/intuition/gadget_class.h"
 #include "host/presenters/presenter.h"
 
 #include <intuition/intuition.h>

@@ -2,9 +2,9 @@
 // is reported at once, and playing it one input at a time.
 #include "host/presenters/script.h"
 
-#include "host/clock.h"
-#include "host/environment.h"
-#include "host/fail.h"
+#include "host/core/clock.h"
+#include "host/core/environment.h"
+#include "host/core/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 

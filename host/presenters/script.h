@@ -2,7 +2,7 @@
 // from exec's idle hook so its effects interleave with the program's own processing.
 #pragma once
 
-#include "host/gadget_class.h"
+#include "host/intuition/gadget_class.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 // what the requester offered on the way.
 // The same program draws with the toolkit's drawing routines, checked on the screen's pens and
 // on a snapshot.
-#include "host/canvas.h"
-#include "host/libraries.h"
+#include "host/core/libraries.h"
+#include "host/graphics/canvas.h"
 #include "tests/support/process.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_root.h"

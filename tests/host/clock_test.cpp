@@ -1,5 +1,5 @@
 // Tests of the host's clock: the virtual clock of headless runs and real sleeping.
-#include "host/clock.h"
+#include "host/core/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the host's dos: locks through the volume mapping, Delay and Printf's place in the
 // standard output stream.
-#include "host/clock.h"
+#include "host/core/clock.h"
 #include "host/dos.h"
 #include "tests/support/temp_root.h"
 

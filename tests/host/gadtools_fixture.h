@@ -2,9 +2,9 @@
 // on it, a site that records what they report, and the calls the tests drive them with.
 #pragma once
 
-#include "host/gadget_class.h"
+#include "host/core/libraries.h"
 #include "host/gadtools.h"
-#include "host/libraries.h"
+#include "host/intuition/gadget_class.h"
 
 #include <interfaces/gadtools.h>
 #include <intuition/gadgetclass.h>

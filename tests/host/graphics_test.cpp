@@ -1,8 +1,8 @@
 // Tests of the host's graphics: the canvas primitives' clipping and shapes, the generated font,
 // and the RastPort calls with the cutting of coordinates and pens their types do.
-#include "host/canvas.h"
-#include "host/font/font.h"
-#include "host/libraries.h"
+#include "host/core/libraries.h"
+#include "host/graphics/canvas.h"
+#include "host/graphics/font.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/graphics.h>

@@ -2,9 +2,9 @@
 // depth and drag gadgets, gadget routing with a small test gadget class, ports and their owners.
 #include "host/intuition.h"
 
-#include "host/clock.h"
+#include "host/core/clock.h"
 
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/graphics.h>

@@ -1,10 +1,10 @@
 // The platform's rules of ownership and order as the host keeps them: each rule broken on purpose
 // ends the program with its programmer error, and the orders the platform allows, some of them
 // easy to take for faults, pass and leave nothing held.
+#include "host/core/libraries.h"
 #include "host/exec.h"
 #include "host/gadtools.h"
 #include "host/intuition.h"
-#include "host/libraries.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/gadtools.h>

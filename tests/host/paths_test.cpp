@@ -1,5 +1,5 @@
 // The mapping of volume paths onto a temporary host root.
-#include "host/paths.h"
+#include "host/core/paths.h"
 #include "tests/support/temp_root.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // A program for the start-up tests: it reports what it finds before and in main, keeps one
 // platform resource when asked to (so the report at exit shows it), and ends with status 7.
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 
 #include <interfaces/asl.h>
 #include <interfaces/gadtools.h>

@@ -1,6 +1,6 @@
-// Tests of host/tags.h: the walk over a caller's tag list with its control tags, and the look-ups
-// built on it.
-#include "host/tags.h"
+// Tests of host/core/tags.h: the walk over a caller's tag list with its control tags, and the
+// look-ups built on it.
+#include "host/core/tags.h"
 
 #include <gtest/gtest.h>
 

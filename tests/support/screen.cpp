@@ -1,6 +1,6 @@
 #include "tests/support/screen.h"
 
-#include "host/font/font.h"
+#include "host/graphics/font.h"
 
 #include <algorithm>
 #include <array>

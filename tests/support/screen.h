@@ -3,7 +3,7 @@
 // of the same moment, so a test sees a gadget whose state changed while its pixels did not.
 #pragma once
 
-#include "host/canvas.h"
+#include "host/graphics/canvas.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 // part, the way a gadget changed without being drawn again would.
 #include "tests/support/screen.h"
 
+#include "host/core/libraries.h"
 #include "host/intuition.h"
-#include "host/libraries.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/gadtools.h>

@@ -3,7 +3,7 @@
 // and each builder's kind, flags and tags as the platform receives them.
 #include "toolkit/gadgets.h"
 
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 

@@ -1,9 +1,9 @@
 // The headless presenter: no window at all. Input comes from the script AMIGA_HOST_INPUT names,
 // time and with it Intuition's ticks from the virtual clock, and the script's snapshots and
 // dumps show what would be seen.
-#include "host/clock.h"
-#include "host/environment.h"
-#include "host/fail.h"
+#include "host/core/clock.h"
+#include "host/core/environment.h"
+#include "host/core/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"

@@ -2,9 +2,9 @@
 // lines, buttons), where it opens, how the formats take their arguments and what each button
 // answers. A test's idle hook stands in for the user: when the requester waits, it reads the
 // screen's dump and clicks the button with the label it was given.
+#include "host/core/libraries.h"
 #include "host/exec.h"
 #include "host/intuition.h"
-#include "host/libraries.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/intuition.h>

@@ -3,10 +3,10 @@
 #include "host/intuition.h"
 #include "host/intuition/state.h"
 
-#include "host/fail.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
+#include "host/core/tags.h"
 #include "host/gadtools.h"
-#include "host/libraries.h"
-#include "host/tags.h"
 
 #include <interfaces/intuition.h>
 #include <proto/exec.h>

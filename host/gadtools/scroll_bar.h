@@ -3,7 +3,7 @@
 // how far a press moves the knob and follows a drag; the kinds keep the position.
 #pragma once
 
-#include "host/canvas.h"
+#include "host/graphics/canvas.h"
 
 #include <exec/types.h>
 
@@ -19,9 +19,9 @@ struct Travel {
     LONG whole;
 };
 
-class Scroller {
+class ScrollBar {
 public:
-    Scroller(bool vertical, int arrows) : vertical_(vertical), arrows_(arrows) {}
+    ScrollBar(bool vertical, int arrows) : vertical_(vertical), arrows_(arrows) {}
 
     bool vertical() const { return vertical_; }
     void SetVertical(bool vertical) { vertical_ = vertical; }

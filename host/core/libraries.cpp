@@ -1,6 +1,6 @@
 // The libraries this host provides and the empty main interfaces of the four that the program
 // requires without calling anything of them. exec's OpenLibrary looks names up here.
-#include "host/libraries.h"
+#include "host/core/libraries.h"
 
 #include <interfaces/Picasso96API.h>
 #include <interfaces/commodities.h>

@@ -1,5 +1,5 @@
 // The shared scroll bar: its track, knob and arrows, what a press hits and where a drag goes.
-#include "host/gadtools/scroller.h"
+#include "host/gadtools/scroll_bar.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,19 +12,19 @@ constexpr int MinimumKnob = 6;
 
 } // namespace
 
-int Scroller::Along(const Rect &box, int x, int y) const {
+int ScrollBar::Along(const Rect &box, int x, int y) const {
     return vertical_ ? y - box.top : x - box.left;
 }
 
-int Scroller::Length(const Rect &box) const {
+int ScrollBar::Length(const Rect &box) const {
     return vertical_ ? box.height : box.width;
 }
 
-Scroller::Span Scroller::Track(int length) const {
+ScrollBar::Span ScrollBar::Track(int length) const {
     return {2, std::max(0, length - 2 * arrows_ - 4)};
 }
 
-Scroller::Span Scroller::Knob(int length, const Travel &travel) const {
+ScrollBar::Span ScrollBar::Knob(int length, const Travel &travel) const {
     Span track = Track(length);
     int share = travel.shown >= travel.whole
                     ? track.length
@@ -37,7 +37,7 @@ Scroller::Span Scroller::Knob(int length, const Travel &travel) const {
     return {track.start + offset, knob};
 }
 
-void Scroller::Draw(const Canvas &canvas, const Rect &box, const Travel &travel) const {
+void ScrollBar::Draw(const Canvas &canvas, const Rect &box, const Travel &travel) const {
     Span track = Track(Length(box));
     Span knob = Knob(Length(box), travel);
     int trackEnd = track.start + track.length + 2;
@@ -53,7 +53,7 @@ void Scroller::Draw(const Canvas &canvas, const Rect &box, const Travel &travel)
     }
 }
 
-void Scroller::DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) const {
+void ScrollBar::DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) const {
     for (int arrow = 0; arrow < 2; ++arrow) {
         int start = trackEnd + arrow * arrows_;
         Rect cell = vertical_ ? Rect{box.left, box.top + start, box.width, arrows_}
@@ -74,7 +74,7 @@ void Scroller::DrawArrows(const Canvas &canvas, const Rect &box, int trackEnd) c
     }
 }
 
-LONG Scroller::ArrowAt(const Rect &box, int x, int y) const {
+LONG ScrollBar::ArrowAt(const Rect &box, int x, int y) const {
     int along = Along(box, x, y);
     int across = vertical_ ? x - box.left : y - box.top;
     Span track = Track(Length(box));
@@ -86,7 +86,7 @@ LONG Scroller::ArrowAt(const Rect &box, int x, int y) const {
     return along >= trackEnd + arrows_ ? 1 : -1;
 }
 
-LONG Scroller::Press(const Rect &box, int x, int y, const Travel &travel) {
+LONG ScrollBar::Press(const Rect &box, int x, int y, const Travel &travel) {
     holding_ = false;
     int along = Along(box, x, y);
     Span track = Track(Length(box));
@@ -110,11 +110,11 @@ LONG Scroller::Press(const Rect &box, int x, int y, const Travel &travel) {
     return 0;
 }
 
-LONG Scroller::Repeat(const Rect &box, int x, int y) const {
+LONG ScrollBar::Repeat(const Rect &box, int x, int y) const {
     return arrowStep_ != 0 && ArrowAt(box, x, y) == arrowStep_ ? arrowStep_ : 0;
 }
 
-LONG Scroller::Drag(const Rect &box, int x, int y, const Travel &travel) const {
+LONG ScrollBar::Drag(const Rect &box, int x, int y, const Travel &travel) const {
     int free = Track(Length(box)).length - Knob(Length(box), travel).length;
     int along = Along(box, x, y) - holdAlong_;
     LONG moved =

@@ -4,7 +4,7 @@
 // (the context gadget) is neither drawn, hit nor listed.
 #pragma once
 
-#include "host/canvas.h"
+#include "host/graphics/canvas.h"
 
 #include <intuition/intuition.h>
 #include <nlohmann/json_fwd.hpp>

@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
     }
     std::ofstream out(argv[2]);
     out << "// Generated from " << argv[1] << " by make_font_table; do not edit.\n"
-        << "#include \"host/font/font.h\"\n\n"
+        << "#include \"host/graphics/font.h\"\n\n"
         << "namespace host {\n\n"
         << "const uint8_t FontGlyphs[256][8] = {\n";
     for (uint32_t code = 0; code < 256; code++) {

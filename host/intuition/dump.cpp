@@ -1,7 +1,7 @@
 // The screen as data: its size, the ticks passed and its windows front to back with their
 // frames and gadgets, for the script's dump command and for tests; and its pens as a plain
 // greyscale picture, for the script's pens command, readable without a picture library.
-#include "host/clock.h"
+#include "host/core/clock.h"
 #include "host/intuition.h"
 
 #include <nlohmann/json.hpp>

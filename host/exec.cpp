@@ -2,9 +2,9 @@
 // and exec's own interface. Everything the program asks of exec comes through it.
 #include "host/exec/state.h"
 
-#include "host/environment.h"
-#include "host/fail.h"
-#include "host/libraries.h"
+#include "host/core/environment.h"
+#include "host/core/fail.h"
+#include "host/core/libraries.h"
 
 #include <interfaces/exec.h>
 

@@ -1,8 +1,8 @@
 // Maps the platform's volume paths onto the host root. The host's C library (clib.cpp) and the
 // dos Lock resolve paths here; the file requester lists volumes and names its picks with it.
-#include "host/paths.h"
+#include "host/core/paths.h"
 
-#include "host/environment.h"
+#include "host/core/environment.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The host's time. Delay and the presenters' time stamps come here; the headless presenter
 // switches to the virtual clock so that scripted runs neither sleep nor depend on the machine.
-#include "host/clock.h"
+#include "host/core/clock.h"
 
 #include <chrono>
 #include <thread>

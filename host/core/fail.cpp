@@ -1,8 +1,8 @@
 // Reads AMIGA_HOST_FAIL and keeps one call counter per operation name; ends the program on a
 // programmer error or on a presenter's request.
-#include "host/fail.h"
+#include "host/core/fail.h"
 
-#include "host/environment.h"
+#include "host/core/environment.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The host's one registry of gadgets: the class bound to each, and the record of the library that
 // made it.
-#include "host/gadget_class.h"
+#include "host/intuition/gadget_class.h"
 
 #include "host/intuition.h"
 
