@@ -26,7 +26,9 @@ static struct FileRequester *RunFileRequester(const char *title, const char *ini
     return requester;
 }
 
-/* A name ending in ':' is a device, volume or assign, so the file follows it without a '/'. */
+/* A name ending in ':' is a device, volume or assign, so the file follows it without a '/'; so
+   it does a drawer typed with its '/' already at the end, where a second one would name the
+   parent drawer. */
 static char *JoinDrawerAndFile(const char *drawer, const char *file) {
     size_t drawerLength = strlen(drawer);
     if (drawerLength == 0) {
@@ -37,7 +39,7 @@ static char *JoinDrawerAndFile(const char *drawer, const char *file) {
     if (path == NULL) {
         return NULL;
     }
-    if (drawer[drawerLength - 1] == ':') {
+    if (drawer[drawerLength - 1] == ':' || drawer[drawerLength - 1] == '/') {
         snprintf(path, size, "%s%s", drawer, file);
     } else {
         snprintf(path, size, "%s/%s", drawer, file);

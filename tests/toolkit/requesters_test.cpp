@@ -119,6 +119,9 @@ TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
         {"Work:Pics", "", "Work:Pics/"},
         {"", "", ""},
         {"Pics/Sub", "a b.iff", "Pics/Sub/a b.iff"},
+        {"Work:Pics/", "logo05.png", "Work:Pics/logo05.png"}, // a second '/' names the parent
+        {"Pics/", "logo.jpg", "Pics/logo.jpg"},
+        {"Work:Pics//", "logo.jpg", "Work:Pics//logo.jpg"}, // the parent, as typed
         {"ENV:Brindmark", "BrindmarkSetup.prefs", "ENV:Brindmark/BrindmarkSetup.prefs"},
     };
     for (const Row &row : rows) {
