@@ -4,6 +4,8 @@
 #ifndef EDITOR_EDITOR_H
 #define EDITOR_EDITOR_H
 
+#include "settings/settings.h"
+
 #include <intuition/intuition.h>
 
 #include <cstdint>
@@ -31,8 +33,9 @@ enum {
     CancelButton = 203,
 };
 
-/* Characters the logo text field holds. */
-enum { LogoFieldChars = 200 };
+/* Characters the logo text field holds: every path the "Logo=" line carries, so that editing
+   the field never cuts the path it shows. */
+enum { LogoFieldChars = LogoPathMax };
 
 /* Labels of the two delay gadgets: "off", "5", ..., "50" and the end mark. Each label is a heap
    copy; the cycle gadgets refer to them for as long as they exist. */

@@ -16,8 +16,8 @@
 #include <cstring>
 
 /* What the two text fields showed when the editor last filled them or took them over. A field
-   that still shows it was not edited, and its setting stays whole: the field may hold only the
-   first 200 characters of a longer path, or a cut-off part of a wide number. */
+   that still shows it was not edited, and its setting stays whole: the Stack field may hold a
+   cut-off part of a wide number. */
 static char ShownLogoText[LogoFieldChars + 1];
 static int32_t ShownLogoKnown = 0;
 static LONG ShownStack = 0;

@@ -308,15 +308,15 @@ TEST_F(EventsTest, TypedFieldsAreTakenOnTheirEventAndBeforeWriting) {
     EXPECT_NE(written.find("Stack=12345\n"), std::string::npos) << written;
 }
 
-// A path longer than the field, or a number wider than it, shows cut; unless the user edits
-// the field, the setting goes back to the file whole.
+// A number wider than its field shows cut; unless the user edits the field, the setting goes
+// back to the file whole. A long path the field shows whole.
 TEST_F(EventsTest, FieldsTheUserLeftAloneKeepTheirWholeSetting) {
     std::string longPath = "Work:" + std::string(295, 'p');
     free(Settings.logoPath);
     Settings.logoPath = strdup(longPath.c_str());
     Settings.stack = INT32_MIN;
     Open();
-    ASSERT_EQ(fake_gadtools::FieldText(GadgetOf(10)).size(), 200u);
+    ASSERT_EQ(fake_gadtools::FieldText(GadgetOf(10)), longPath);
     ASSERT_NE(fake_gadtools::FieldText(GadgetOf(11)), "-2147483648");
     EXPECT_EQ(Release(10), 0);
     EXPECT_EQ(Release(11), 0);
@@ -337,6 +337,23 @@ TEST_F(EventsTest, AChosenLongPathIsNotCutByTheField) {
     EXPECT_EQ(Release(9), 0);
     EXPECT_EQ(Release(202), 1);
     EXPECT_EQ(Settings.logoPath, "Work:" + file);
+}
+
+// The field holds every path the file carries: a long path, loaded or chosen, and then edited
+// at its end, is saved with its edit and nothing of it lost.
+TEST_F(EventsTest, EditingALongPathKeepsAllOfIt) {
+    std::string path = "Work:" + std::string(LogoPathMax - 5, 'p');
+    free(Settings.logoPath);
+    Settings.logoPath = strdup(path.c_str());
+    Open();
+    ASSERT_EQ(fake_gadtools::FieldText(GadgetOf(10)), path);
+    std::string edited = path.substr(0, path.size() - 1) + "q";
+    fake_gadtools::TypeInto(GadgetOf(10), edited);
+    EXPECT_EQ(Release(10), 0);
+    EXPECT_EQ(Settings.logoPath, edited);
+    EXPECT_EQ(Release(201), 1);
+    std::string written = testing_support::TempRoot::Read(root_.persistentPrefs());
+    EXPECT_NE(written.find("\nLogo=" + edited + "\n"), std::string::npos);
 }
 
 } // namespace
@@ -455,6 +472,40 @@ TEST(EditorRunTest, AnUneditedLongLogoPathIsWrittenBackWhole) {
     std::string written = TempRoot::Read(root.livePrefs());
     EXPECT_NE(written.find("\nLogo=" + path + "\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\nStack=-2147483648\n"), std::string::npos) << written;
+}
+
+// The logo field holds every path the file carries: a long one loaded and edited at its end,
+// or typed whole, is saved with nothing of it lost.
+TEST(EditorRunTest, ALongLogoPathEditedOrTypedIsSavedWhole) {
+    const std::string loaded = "Work:" + std::string(LogoPathMax - 9, 'p') + ".png";
+    const std::string typed = "Work:" + std::string(431, 't') + ".png";
+    struct Row {
+        const char *what;
+        std::string file; // the live copy at the start
+        std::vector<std::string> keys;
+        std::string saved;
+    } const rows[] = {
+        {"loaded and edited",
+         "Logo=" + loaded + "\n",
+         {"key End", "key Backspace", "type G"},
+         loaded.substr(0, loaded.size() - 1) + "G"},
+        {"typed", "", {"key RAmiga-X", "type " + typed}, typed},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        TempRoot root;
+        if (!row.file.empty()) {
+            TempRoot::Write(root.livePrefs(), row.file);
+        }
+        EditorWindow window = editor_run::Probe(root);
+        std::vector<std::string> script = {ClickGadget(window, 10)};
+        script.insert(script.end(), row.keys.begin(), row.keys.end());
+        script.insert(script.end(), {"key Return", ClickGadget(window, 202)});
+        auto run = RunHeadless(root, script);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::string written = TempRoot::Read(root.livePrefs());
+        EXPECT_NE(written.find("\nLogo=" + row.saved + "\n"), std::string::npos) << written;
+    }
 }
 
 // Clicks on the two delays and "Show" do nothing; their values, even ones without a label of

@@ -170,7 +170,8 @@ TEST_F(LayoutTest, CreatesEachGadgetWithItsKindLabelAndContents) {
         } else if (row.kind == INTEGER_KIND) {
             EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTIN_Number), row.active);
         } else if (row.kind == STRING_KIND) {
-            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTST_MaxChars), 200u);
+            // The field holds every path the file carries, so that editing it cuts none.
+            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTST_MaxChars), uintptr_t(LogoPathMax));
             EXPECT_STREQ((const char *)fake_gadtools::TagData(made[i].tags, GTST_String), path);
         }
     }

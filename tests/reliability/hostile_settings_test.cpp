@@ -2,6 +2,7 @@
 // noise, keys repeated a million times, a drawer or a FIFO where the file should be. Each time it
 // opens its window with every gadget on a label that exists, shows what the reading rules make
 // of the file, and ends normally when Cancell is clicked.
+#include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/reliability/reliability_run.h"
 
@@ -97,7 +98,7 @@ TEST(HostileSettingsTest, TheEditorShowsASaneWindowAndEndsNormally) {
          [&](const fs::path &p) {
              WriteFile(p, "Time=On\nLOGO=" + megabyte + "\nMemory=RGB\n" + megabyte);
          },
-         {{1, "On"}, {12, "RGB"}, {10, std::string(200, 'x')}}},
+         {{1, "On"}, {12, "RGB"}, {10, std::string(LogoPathMax, 'x')}}},
         {"a megabyte of '=' and no newline",
          [&](const fs::path &p) { WriteFile(p, std::string(1 << 20, '=')); },
          {}},
