@@ -18,8 +18,9 @@ char **DelayLabels = NULL;
 
 static const char LiveSettingsPath[] = "ENV:Brindmark/BrindmarkSetup.prefs";
 
-/* The library set could not be opened. */
-static const int LibrariesMissingCode = 20;
+/* The platform's failure code: the library set, the screen, the window or the gadgets could not
+   be had, so the editor could not offer its settings. */
+static const int StartFailedCode = 20;
 
 int32_t BuildDelayLabels(void) {
     char *scratch = (char *)malloc(100);
@@ -83,14 +84,14 @@ static void RunMainLoop(void) {
 int RunEditor(void) {
     if (!OpenLibrarySet()) {
         CloseLibrarySet();
-        return LibrariesMissingCode;
+        return StartFailedCode;
     }
     ClearWindows();
     ClearGadgetLists();
     LockedScreen = IIntuition->LockPubScreen(NULL);
     if (LockedScreen == NULL) {
         CloseLibrarySet();
-        return 0;
+        return StartFailedCode;
     }
     LoadSettings(LiveSettingsPath);
     struct Window *window = NULL;
@@ -102,11 +103,14 @@ int RunEditor(void) {
         LockedScreen = NULL;
         CloseLibrarySet();
         FreeDelayLabels();
-        return 0;
+        return StartFailedCode;
     }
     WindowTable.windows[EditorWindowSlot] = window;
     BuildEditorGadgets(window);
     AttachGadgetList(EditorGadgetList, EditorWindowSlot);
+    /* An incomplete list is not attached: the window stays empty but for its close gadget, and
+       the run ends as a failed start. */
+    int returnCode = GadgetListTable.last[EditorGadgetList] == NULL ? StartFailedCode : 0;
     NoteFieldContents(window);
 
     RunMainLoop();
@@ -121,5 +125,5 @@ int RunEditor(void) {
     LockedScreen = NULL;
     CloseLibrarySet();
     FreeDelayLabels();
-    return 0;
+    return returnCode;
 }

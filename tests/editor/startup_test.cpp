@@ -272,15 +272,15 @@ TEST(EditorStartTest, AMissingLibraryEndsWithTwentyAndTheLibraryReport) {
 }
 
 // Without a screen or a window there is nothing to show: the editor ends quietly, having
-// written nothing.
-TEST(EditorStartTest, NoScreenOrNoWindowEndsWithZeroAndNoOutput) {
+// written nothing, and the shell sees the failure.
+TEST(EditorStartTest, NoScreenOrNoWindowEndsWithTwentyAndNoOutput) {
     const editor_run::Env cases[] = {{{"AMIGA_HOST_SCREEN", "none"}},
                                      {{"AMIGA_HOST_FAIL", "OpenWindow"}}};
     for (const auto &env : cases) {
         SCOPED_TRACE(env[0].first + "=" + env[0].second);
         TempRoot root;
         auto run = RunHeadless(root, {}, env);
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.exitStatus, 20) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
         EXPECT_FALSE(std::filesystem::exists(root.persistentPrefs()));
@@ -312,21 +312,26 @@ TEST(EditorStartTest, TheWindowOpensAtTheScreensHalvesLessTheOffsets) {
     }
 }
 
-// The fifth gadget fails: the list is not attached, the window stays empty and its close
-// gadget still ends the editor.
-TEST(EditorStartTest, AFailedGadgetLeavesAnEmptyWindowThatStillCloses) {
-    TempRoot root;
-    editor_run::Env env = {{"AMIGA_HOST_FAIL", "CreateGadget:5"}};
-    editor_run::EditorWindow probe = editor_run::Probe(root, env);
-    ASSERT_GT(probe.closeGadget.width, 0);
-    std::string dump = editor_run::DumpPath(root, "empty");
-    auto run = RunHeadless(root, {"dump " + dump, editor_run::ClickBox(probe.closeGadget)}, env);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "\nsome thing wrong some where\nhappy hounting\n");
-    editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
-    EXPECT_EQ(window.frame.width, 320);
-    EXPECT_TRUE(window.gadgets.empty()) << window.gadgets.dump();
-    EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
+// A gadget fails, or the visual information they all need: the list is not attached, the
+// window stays empty, its close gadget still ends the editor, and the run ends as a failed
+// start.
+TEST(EditorStartTest, AFailedGadgetLeavesAnEmptyWindowThatClosesWithTwenty) {
+    for (const char *failure : {"CreateGadget:5", "CreateGadget:16", "GetVisualInfo"}) {
+        SCOPED_TRACE(failure);
+        TempRoot root;
+        editor_run::Env env = {{"AMIGA_HOST_FAIL", failure}};
+        editor_run::EditorWindow probe = editor_run::Probe(root, env);
+        ASSERT_GT(probe.closeGadget.width, 0);
+        std::string dump = editor_run::DumpPath(root, "empty");
+        auto run =
+            RunHeadless(root, {"dump " + dump, editor_run::ClickBox(probe.closeGadget)}, env);
+        EXPECT_EQ(run.exitStatus, 20) << run.err;
+        EXPECT_EQ(run.out, "\nsome thing wrong some where\nhappy hounting\n");
+        editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
+        EXPECT_EQ(window.frame.width, 320);
+        EXPECT_TRUE(window.gadgets.empty()) << window.gadgets.dump();
+        EXPECT_FALSE(std::filesystem::exists(root.livePrefs()));
+    }
 }
 
 // Each pass of the loop ends with a pause of one tick, whatever the message; input that sends
