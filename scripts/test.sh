@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
 # settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
-# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh.
+# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh, and with
+# BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -39,4 +40,10 @@ echo "== the suite on 32-bit PowerPC, under qemu"
 if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     echo "== the program's own code against the SDK headers"
     bash "$top/scripts/check-sdk.sh" "$BRINDMARK_SDK_INCLUDE"
+fi
+
+# Only where the platform's cross compiler is at hand (never in CI): the program built for it.
+if [ -n "${BRINDMARK_PLATFORM_TOOLCHAIN:-}" ]; then
+    echo "== the program built for AmigaOS 4 by the platform's compiler"
+    bash "$top/scripts/check-platform.sh" "$BRINDMARK_PLATFORM_TOOLCHAIN"
 fi
