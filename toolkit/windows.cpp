@@ -5,8 +5,6 @@
 
 #include "toolkit/library_set.h"
 
-#include <exec/exectags.h>
-
 #include <cstdio>
 
 WindowSlots WindowTable;
@@ -63,34 +61,17 @@ void DrainWindowMessages(struct MsgPort *port, struct Window *window) {
     }
 }
 
-/* Whether a port no window of the slots but the one closing uses, with nothing left in it. */
-static int32_t PortLeftAlone(struct MsgPort *port, struct Window *closing) {
-    for (int32_t slot = 0; slot < SlotCount; slot++) {
-        struct Window *window = WindowTable.windows[slot];
-        if (window != NULL && window != closing && window->UserPort == port) {
-            return 0;
-        }
-    }
-    return IsListEmpty(&port->mp_MsgList);
-}
-
+/* The port stays with whoever made it: a program that serves several windows through one port
+   closes them one by one this way and deletes the port itself once the last is gone. */
 void DrainAndCloseWindow(struct Window *window) {
-    struct MsgPort *port = window->UserPort;
     /* No message may arrive between the drain and the end of the window's classes. */
     IExec->Forbid();
-    DrainWindowMessages(port, window);
+    DrainWindowMessages(window->UserPort, window);
     window->UserPort = NULL;
     IIntuition->ModifyIDCMP(window, 0);
     IExec->Permit();
-    /* With UserPort cleared before ModifyIDCMP, Intuition leaves the port alone, also when it
-       made it: the port is ours now. It goes once no other window is served through it; a port
-       still shared, or holding another window's messages, stays with its other users. */
-    int32_t deletePort = PortLeftAlone(port, window);
     printf("close window now!!\n");
     IIntuition->CloseWindow(window);
-    if (deletePort) {
-        IExec->FreeSysObject(ASOT_PORT, port);
-    }
 }
 
 void SelectWindow(int32_t index) {

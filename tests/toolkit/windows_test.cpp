@@ -373,48 +373,4 @@ TEST_F(WindowSlotsTest, DrainAndCloseAnswersOnlyTheWindowsMessagesUnderForbid) {
     EXPECT_EQ(port->mp_MsgList.lh_TailPred, &first_.messages[3].ExecMessage.mn_Node);
 }
 
-// Once its UserPort is cleared before ModifyIDCMP, the port is no longer Intuition's to free: the
-// toolkit deletes it after the window is gone, unless another window is still served through it.
-TEST_F(WindowSlotsTest, DrainAndCloseDeletesThePortItTookOverWhenNoOtherWindowUsesIt) {
-    struct Row {
-        const char *name;
-        bool shareWithSlotOne;
-        bool otherWindowsMessage;
-        bool deleted;
-    };
-    const Row rows[] = {
-        {"a port of its own", false, false, true},
-        {"a port the window in slot 1 uses too", true, false, false},
-        {"a port holding another window's message", false, true, false},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        Calls.clear();
-        WindowTable.windows[0] = &first_.window;
-        first_.window.UserPort = &first_.port;
-        NewList(&first_.port.mp_MsgList);
-        second_.window.UserPort = row.shareWithSlotOne ? &first_.port : &second_.port;
-        WindowTable.windows[1] = &second_.window;
-        first_.Queue(0, IDCMP_GADGETUP, 1);
-        if (row.otherWindowsMessage) {
-            first_.Queue(1, IDCMP_GADGETUP, 2, &second_.window);
-        }
-        {
-            PrintedOutput printed;
-            Printed = &printed;
-            DrainAndCloseWindow(&first_.window);
-            RecordPrinted();
-            Printed = nullptr;
-        }
-        std::vector<std::string> expected = {"Forbid",           "Remove",
-                                             "ReplyMsg 1",       "ModifyIDCMP first 0 no port",
-                                             "Permit",           "print close window now!!\n",
-                                             "CloseWindow first"};
-        if (row.deleted) {
-            expected.push_back("FreeSysObject 6 5");
-        }
-        EXPECT_EQ(Calls, expected);
-    }
-}
-
 } // namespace
