@@ -146,15 +146,21 @@ enum { WriteReportSize = 512 };
 /* Writes the copies in their order, each after a one-tick pause, so Save waits two ticks and Use
    one. When a write fails the editor stays open with every change in its window, so that the
    user can mend the cause and save again or leave with Cancell; the message names each file
-   that could not be written and why. 1, to end the editor, when every copy was written. */
+   that could not be written and why, and where the settings now are when the copy in use was
+   written but the lasting one was not. 1, to end the editor, when every copy was written. */
 static int32_t WriteCopies(const int32_t *destinations) {
     char report[WriteReportSize] = "";
+    int32_t liveWritten = 0;
+    int32_t persistentFailed = 0;
     TakeTypedFields(LastEvent.window);
     for (const int32_t *destination = destinations; *destination >= 0; destination++) {
         IDOS->Delay(1);
-        if (!WriteSettings(*destination)) {
+        if (WriteSettings(*destination)) {
+            liveWritten |= *destination == LiveSettings;
+        } else {
             int error = errno;
             size_t used = strlen(report);
+            persistentFailed |= *destination == PersistentSettings;
             snprintf(report + used, sizeof report - used, "%sCould not write %s%s:\n%s",
                      used > 0 ? "\n" : "", SettingsDirectories[*destination], SettingsFileName,
                      strerror(error));
@@ -162,6 +168,11 @@ static int32_t WriteCopies(const int32_t *destinations) {
     }
     if (report[0] == '\0') {
         return 1;
+    }
+    if (liveWritten && persistentFailed) {
+        size_t used = strlen(report);
+        snprintf(report + used, sizeof report - used,
+                 "\nThe settings are in use now,\nbut will not survive a restart.");
     }
     TellUser(report);
     return 0;

@@ -261,8 +261,10 @@ TEST_F(EventsTest, AFailedWriteKeepsTheEditorRunningAndSaysWhy) {
     EXPECT_EQ(Release(201), 0);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].textFormat, "%s");
+    // The copy in use was written, the lasting one not: the message says where the settings are.
     EXPECT_EQ(Messages[0].text,
-              "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs:\nNo such file or directory");
+              "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs:\nNo such file or directory\n"
+              "The settings are in use now,\nbut will not survive a restart.");
     EXPECT_EQ(Settings.time, 1);
     EXPECT_TRUE(std::filesystem::exists(root_.livePrefs())) << "the live copy is still written";
 
@@ -271,11 +273,17 @@ TEST_F(EventsTest, AFailedWriteKeepsTheEditorRunningAndSaysWhy) {
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_EQ(Messages[1].text,
               "Could not write ENV:Brindmark/BrindmarkSetup.prefs:\nNo space left on device");
+    // Neither copy written: nothing is in use that was not before.
+    EXPECT_EQ(Release(201), 0);
+    ASSERT_EQ(Messages.size(), 3u);
+    EXPECT_EQ(Messages[2].text,
+              "Could not write ENVARC:Brindmark/BrindmarkSetup.prefs:\nNo such file or directory\n"
+              "Could not write ENV:Brindmark/BrindmarkSetup.prefs:\nNo space left on device");
     unsetenv("AMIGA_HOST_FAIL");
 
     std::filesystem::create_directories(root_.persistentPrefs().parent_path());
     EXPECT_EQ(Release(201), 1) << "once the cause is mended, Save ends the editor";
-    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages.size(), 3u);
     EXPECT_NE(testing_support::TempRoot::Read(root_.persistentPrefs()).find("Time=On\n"),
               std::string::npos);
 }

@@ -105,7 +105,8 @@ TEST(SaveFaultsTest, AFailedWriteKeepsTheEditorOpenAndSaysWhy) {
          201,
          true,
          {std::nullopt, OldFiles.live},
-         {"Could not write " + persistent + ":", missing},
+         {"Could not write " + persistent + ":", missing, "The settings are in use now,",
+          "but will not survive a restart."},
          true},
         {"renames that will not replace a file",
          "Rename",
@@ -152,7 +153,8 @@ TEST(SaveFaultsTest, AFailedWriteKeepsTheEditorOpenAndSaysWhy) {
             << "the window lost the change";
 
         std::string out;
-        for (size_t i = 0; i + 1 < row.lines.size(); i += 2) {
+        for (size_t i = 0; i + 1 < row.lines.size() && row.lines[i].starts_with("Could not");
+             i += 2) {
             std::string name = row.lines[i].substr(0, row.lines[i].size() - 1);
             out += name + ": " + row.lines[i + 1] + "\n";
         }
