@@ -4,9 +4,11 @@
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +108,75 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
         EXPECT_EQ(run.err, "") << empty;
     }
     EXPECT_FALSE(fs::exists(root.livePrefs()));
+}
+
+// Each setting's limits: the last value it takes runs, the first past it is refused, and a number
+// too long for a long, or one that only a cut to fewer bits would bring into range, is refused
+// on every CPU.
+TEST(SettingRefusalTest, EachLimitIsTakenAndTheFirstValuePastItRefused) {
+    TempRoot root;
+    const std::string script = (root.path() / "dump.txt").string();
+    const std::string dump = (root.path() / "screen.json").string();
+    TempRoot::Write(script, "dump " + dump + "\n");
+
+    struct Case {
+        const char *variable;
+        const char *value;
+        bool taken;
+        int width = 0, height = 0; // the screen a taken AMIGA_HOST_SCREEN gives
+    };
+    const Case cases[] = {
+        {"AMIGA_HOST_SCREEN", "64x64", true, 64, 64},
+        {"AMIGA_HOST_SCREEN", "4096x4096", true, 4096, 4096},
+        {"AMIGA_HOST_SCREEN", "64x4096", true, 64, 4096},
+        {"AMIGA_HOST_SCREEN", "63x64", false},
+        {"AMIGA_HOST_SCREEN", "64x63", false},
+        {"AMIGA_HOST_SCREEN", "4097x480", false},
+        {"AMIGA_HOST_SCREEN", "640x4097", false},
+        {"AMIGA_HOST_SCREEN", "4294967360x480", false}, // 2^32 + 64
+        {"AMIGA_HOST_SCREEN", "640x18446744073709551680", false},
+        {"AMIGA_HOST_SCALE", "1", true},
+        {"AMIGA_HOST_SCALE", "8", true},
+        {"AMIGA_HOST_SCALE", "0", false},
+        {"AMIGA_HOST_SCALE", "9", false},
+        {"AMIGA_HOST_SCALE", "4294967297", false}, // 2^32 + 1
+        {"AMIGA_HOST_SCALE", "9223372036854775808", false},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=0", true},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=65535", true},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=65536", false},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=65587", false}, // 65536 + 51
+        {"AMIGA_HOST_LIBRARIES", "dos.library=4294967347", false},
+        {"AMIGA_HOST_LIBRARIES", "dos.library=99999999999999999999", false},
+        {"AMIGA_HOST_FAIL", "OpenWindow:1", true},
+        {"AMIGA_HOST_FAIL", "OpenWindow:99999999999999999999", true},
+        {"AMIGA_HOST_FAIL", "OpenWindow:0", false},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+        const bool scale = std::string(row.variable) == "AMIGA_HOST_SCALE";
+        if (scale && !HOST_WITH_SDL) {
+            continue;
+        }
+        fs::remove(dump);
+        testing_support::ProcessResult run =
+            testing_support::RunProcess({testing_support::EditorPath()},
+                                        {{"AMIGA_HOST_DISPLAY", scale ? "sdl" : "headless"},
+                                         {"AMIGA_HOST_INPUT", script},
+                                         {"AMIGA_HOST_ROOT", root.path().string()},
+                                         {row.variable, row.value}},
+                                        testing_support::AtExit::MayHold);
+        const bool refused = run.err.rfind(std::string(row.variable) + "=", 0) == 0 &&
+                             run.err.find("; it takes ") != std::string::npos;
+        EXPECT_EQ(refused, !row.taken) << run.err;
+        EXPECT_EQ(run.exitStatus == 2, !row.taken) << run.err;
+        if (row.width != 0) {
+            std::ifstream in(dump);
+            const nlohmann::json shown = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(shown.is_object()) << run.err;
+            EXPECT_EQ(shown["screen"]["width"], row.width);
+            EXPECT_EQ(shown["screen"]["height"], row.height);
+        }
+    }
 }
 
 } // namespace

@@ -170,10 +170,21 @@ TEST_F(ReaderTest, NumbersReadAsPercentIWithADefinedResultEverywhere) {
         {"0x7fffffff", INT32_MAX},
         {"0x80000000", INT32_MAX},
     };
-    for (const Case &c : cases) {
-        ResetSettings();
-        Load(std::string("Close Delay=") + c.value + "\n");
-        EXPECT_EQ(Settings.closeDelay, c.expected) << "value \"" << c.value << "\"";
+    // Each number key in turn, its field first set by a line of its own to a marker that no
+    // row expects: a value read as 0 is then told from one not read at all.
+    const struct {
+        const char *key;
+        Field field;
+    } keys[] = {{"Open Delay=", &SettingsRecord::openDelay},
+                {"Close Delay=", &SettingsRecord::closeDelay},
+                {"Stack=", &SettingsRecord::stack}};
+    constexpr int32_t Marker = -777;
+    for (const auto &key : keys) {
+        for (const Case &c : cases) {
+            ResetSettings();
+            Load(key.key + std::to_string(Marker) + "\n" + key.key + c.value + "\n");
+            EXPECT_EQ(Settings.*key.field, c.expected) << key.key << c.value;
+        }
     }
 }
 
@@ -211,7 +222,8 @@ TEST_F(ReaderTest, TheLogoPathIsTheWholeValueAfterTheFirstEquals) {
 }
 
 TEST_F(ReaderTest, CarriageReturnsStayInTheValue) {
-    Load("Time=On\r\nSTACK=123\r\nLOGO=gfx/logo.png\r\nMemory=RGB\r\n");
+    // The first line makes the time "On": the "Off" that follows is the line read, not left out.
+    Load("Time=On\nTime=On\r\nSTACK=123\r\nLOGO=gfx/logo.png\r\nMemory=RGB\r\n");
     EXPECT_EQ(Settings.time, 0);
     EXPECT_EQ(Settings.stack, 123);
     EXPECT_EQ(Logo(), "gfx/logo.png\r");
@@ -222,6 +234,38 @@ TEST_F(ReaderTest, LinesAreReadInOrderAndTheLastOfAKeyWins) {
     Load("Memory=RGB\nShow Quit=Off\nMemory=Off\n\n;---\nMemory=Classic\nShow Quit=On");
     EXPECT_EQ(Settings.memory, 1);
     EXPECT_EQ(Settings.showQuit, 1);
+    // The same with last values away from the start values, which a file read not at all keeps.
+    ResetSettings();
+    Load("Memory=Classic\nShow Quit=On\nMemory=Off\n\n;---\nMemory=RGB\nShow Quit=Off");
+    EXPECT_EQ(Settings.memory, 2);
+    EXPECT_EQ(Settings.showQuit, 0);
+}
+
+// A value that names no label gives the first label, whatever label the field held: each key
+// is first set by a line of its own to a label other than the first.
+TEST_F(ReaderTest, AValueNamingNoLabelGivesTheFirstLabelOverAnother) {
+    const struct {
+        const char *marker; // a line that sets the field to a label past the first
+        const char *line;
+        Field field;
+    } rows[] = {
+        {"Time=On", "Time=1", &SettingsRecord::time},
+        {"Time=On", "Time= On", &SettingsRecord::time},
+        {"Bar size=Small", "Bar size=Huge", &SettingsRecord::barSize},
+        {"Memory=RGB", "Memory=", &SettingsRecord::memory},
+        {"Show Screens=On", "Show Screens=Yes", &SettingsRecord::showScreens},
+        {"Show Quit=On", "Show Quit=On ", &SettingsRecord::showQuit},
+        {"Show Icons=On", "Show Icons=Onn", &SettingsRecord::showIcons},
+        {"Only Icons=Only Icons", "Only Icons=Only", &SettingsRecord::onlyIcons},
+        {"Auto Close=When you select", "Auto Close=When", &SettingsRecord::autoClose},
+    };
+    for (const auto &row : rows) {
+        ResetSettings();
+        Load(std::string(row.marker) + "\n");
+        ASSERT_NE(Settings.*row.field, 0) << row.marker;
+        Load(std::string(row.marker) + "\n" + row.line + "\n");
+        EXPECT_EQ(Settings.*row.field, 0) << row.line;
+    }
 }
 
 TEST_F(ReaderTest, LongLinesArriveInPiecesOf999Characters) {
