@@ -137,9 +137,15 @@ protected:
         const char *const names[] = {"above", "below", "left", "right"};
         std::string out;
         for (int i = 0; i < 4; ++i) {
-            if (sides[i]) {
-                out += (out.empty() ? "" : " ") + std::string(names[i]);
+            if (!sides[i]) {
+                continue;
             }
+            // Appended piece by piece: a temporary string added to "" trips GCC 12's
+            // -Wrestrict in an optimised build.
+            if (!out.empty()) {
+                out += ' ';
+            }
+            out += names[i];
         }
         return out;
     }
