@@ -21,15 +21,11 @@ const PresenterDriver PresenterDrivers[] = {
     {nullptr, nullptr, nullptr},
 };
 
-namespace {
-
 bool DisplayPresent() {
     const char *x11 = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
-
-} // namespace
 
 std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
     const char *setting = Setting("AMIGA_HOST_DISPLAY");

@@ -34,6 +34,10 @@ std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height);
 // presenter is a setting refused.
 std::unique_ptr<Presenter> CreatePresenter(int width, int height);
 
+// Whether a desktop is named for the SDL presenter to show the screen on (DISPLAY or
+// WAYLAND_DISPLAY set).
+bool DisplayPresent();
+
 // The process's end for a run that cannot go on (no script, a bad or used-up script).
 constexpr int PresenterExitStatus = 3;
 

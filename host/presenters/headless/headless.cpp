@@ -40,9 +40,17 @@ private:
 std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int) {
     const char *path = Setting("AMIGA_HOST_INPUT");
     if (path == nullptr) {
-        std::fputs("No display to show the screen on: set AMIGA_HOST_INPUT to a script of input "
-                   "to run headless, or run under a display (DISPLAY or WAYLAND_DISPLAY).\n",
-                   stderr);
+        // A display is there, but a build without SDL2 cannot show the screen on it.
+        if (DisplayPresent() && !HOST_WITH_SDL) {
+            std::fputs("This build has no SDL2 to show the screen on the display: set "
+                       "AMIGA_HOST_INPUT to a script of input to run headless.\n",
+                       stderr);
+        } else {
+            std::fputs("No display to show the screen on: set AMIGA_HOST_INPUT to a script of "
+                       "input to run headless, or run under a display (DISPLAY or "
+                       "WAYLAND_DISPLAY).\n",
+                       stderr);
+        }
         return nullptr;
     }
     SetVirtualClock(true);

@@ -218,6 +218,33 @@ TEST_F(HeadlessRun, WithoutSdlADisplayPresentStillMeansHeadless) {
     EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
 }
 
+// Headless with no script, the one line says what is missing: a display, or, where a display
+// is there, the SDL2 this build was made without.
+TEST_F(HeadlessRun, WithoutAScriptTheLineSaysWhatIsMissing) {
+    const struct {
+        const char *name;
+        const char *display; // DISPLAY
+        bool inSdlBuilds;    // an SDL build would show the screen on the display instead
+        const char *said;
+    } rows[] = {
+        {"no display", "", true, "No display to show the screen on"},
+        {"a display but no SDL2", ":0", false, "This build has no SDL2"},
+    };
+    for (const auto &row : rows) {
+        if (HOST_WITH_SDL && !row.inSdlBuilds) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        const ProcessResult result = RunProcess({WINDOW_PROBE}, {{"AMIGA_HOST_DISPLAY", ""},
+                                                                 {"AMIGA_HOST_INPUT", ""},
+                                                                 {"DISPLAY", row.display},
+                                                                 {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(result.exitStatus, 3);
+        EXPECT_EQ(result.err.find(row.said), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
 TEST_F(HeadlessRun, SdlPresenterWithoutADesktopSaysSoAndEnds) {
     if (!HOST_WITH_SDL) {
         GTEST_SKIP() << "this build has no SDL presenter";
