@@ -1,0 +1,45 @@
+// The crossing between the program's code and the host's. The program runs on a stack of its
+// own with its own r2 and r13; the host's code needs the host's r2 (glibc's thread pointer) and
+// r13 (the small-data base). Every slot of every interface the program is given is a small stub
+// that switches to the host's registers and stack, calls the slot's host call and switches back;
+// calls the other way (the program's entry, its main()) go through CallProgram.
+#pragma once
+
+#include <cstdint>
+
+namespace host::loader {
+
+// What the program handed over in one call: its argument registers r3..r10, its floating-point
+// argument registers f1..f8 right after them (the register save area of a variadic call), and
+// the parameter area of its stack frame, where its compiler puts the arguments past r10 and
+// every variadic argument of a linear call.
+struct CallFrame {
+    uint32_t *regs;
+    const uint32_t *stack;
+};
+
+struct Slot;
+// A slot's host call; its result goes back in r3.
+using SlotCall = uint32_t (*)(const Slot &slot, const CallFrame &frame);
+
+// One slot of one interface, as its stub hands it to the host.
+struct Slot {
+    void *crossing;    // filled in by MakeStub; the stub's assembly reads it first
+    const void *owner; // the interface the slot belongs to (see interfaces.h)
+    uint32_t offset;   // the slot's offset in its interface
+    SlotCall call;
+};
+
+// Sets up the crossing: the host's registers as they are now and a stack of the given size for
+// the program. Once per run, before anything else here.
+void PrepareCrossing(uint32_t programStackSize);
+
+// The address of a new stub that calls slot's host call; slot must live as long as the run.
+uint32_t MakeStub(Slot *slot);
+
+// Calls the program's function at address with up to four arguments, on the program's stack
+// and with its registers; returns its r3.
+uint32_t CallProgram(uint32_t address, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
+                     uint32_t d = 0);
+
+} // namespace host::loader

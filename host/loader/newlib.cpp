@@ -1,0 +1,197 @@
+// newlib.library: the C library of the platform, whose calls libc.a's stubs forward by their
+// offsets in its interface, without the interface as an argument. Each is the host's own C
+// library call (so the host's volume paths, injected failures and file record apply to them),
+// and the slot at 80 is newlib's start-up: it opens dos.library for the program, runs its
+// constructors, calls main() with the arguments of its command line, and gives it all back.
+#include "host/loader/exec_calls.h"
+#include "host/loader/forward.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace host::loader {
+namespace {
+
+// A variadic call's arguments as the host's va_list takes them: the count of argument registers
+// the fixed arguments used, then the stack's parameter area and the register save area (r3..r10
+// and f1..f8, as the crossing keeps them).
+struct VariadicArguments {
+    unsigned char gpr;
+    unsigned char fpr;
+    unsigned short reserved;
+    const void *overflowArea;
+    const void *saveArea;
+};
+
+template <typename Call>
+uint32_t WithArguments(const CallFrame &frame, unsigned char fixed, Call call) {
+    VariadicArguments given{fixed, 0, 0, frame.stack, frame.regs};
+    va_list arguments;
+    static_assert(sizeof arguments == sizeof given);
+    std::memcpy(arguments, &given, sizeof given);
+    return ToWord(call(arguments));
+}
+
+uint32_t Printf(const Slot &, const CallFrame &frame) {
+    return WithArguments(frame, 1, [&](va_list arguments) {
+        return std::vprintf(FromWord<const char *>(frame.regs[0]), arguments);
+    });
+}
+
+uint32_t Fprintf(const Slot &, const CallFrame &frame) {
+    return WithArguments(frame, 2, [&](va_list arguments) {
+        return std::vfprintf(FromWord<FILE *>(frame.regs[0]), FromWord<const char *>(frame.regs[1]),
+                             arguments);
+    });
+}
+
+uint32_t Snprintf(const Slot &, const CallFrame &frame) {
+    return WithArguments(frame, 3, [&](va_list arguments) {
+        return std::vsnprintf(FromWord<char *>(frame.regs[0]), frame.regs[1],
+                              FromWord<const char *>(frame.regs[2]), arguments);
+    });
+}
+
+// The C++ library overloads these; the program calls the C ones.
+const void *MemChr(const void *block, int c, size_t size) {
+    return std::memchr(block, c, size);
+}
+
+const char *StrChr(const char *text, int c) {
+    return std::strchr(text, c);
+}
+
+int *Errno() {
+    return &errno;
+}
+
+// The words of a command line, as the shell's argument string gives them: blanks part them, a
+// word in double quotes may hold blanks, and in one "*" escapes: *" a quote, *N a new line,
+// *E an escape, ** a star.
+std::vector<std::string> CommandWords(const char *line, uint32_t length) {
+    std::vector<std::string> words;
+    uint32_t at = 0;
+    auto more = [&] { return at < length && line[at] != '\n' && line[at] != '\0'; };
+    while (more()) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            ++at;
+            continue;
+        }
+        std::string word;
+        if (line[at] == '"') {
+            for (++at; more() && line[at] != '"'; ++at) {
+                if (line[at] == '*' && at + 1 < length) {
+                    char next = line[++at];
+                    word += next == 'N' || next == 'n'   ? '\n'
+                            : next == 'E' || next == 'e' ? '\033'
+                                                         : next;
+                } else {
+                    word += line[at];
+                }
+            }
+            ++at;
+        } else {
+            while (more() && line[at] != ' ' && line[at] != '\t') {
+                word += line[at++];
+            }
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+// A constructor or destructor list: a first word the list begins with, then the functions,
+// ended by 0.
+std::vector<uint32_t> FunctionList(uint32_t address) {
+    std::vector<uint32_t> functions;
+    if (address == 0) {
+        return functions;
+    }
+    for (const uint32_t *word = FromWord<const uint32_t *>(address) + 1; *word != 0; ++word) {
+        functions.push_back(*word);
+    }
+    return functions;
+}
+
+const char *ProgramName = "";
+
+// Its arguments: r3 the newlib version the program was linked for, r4 and r5 the argument
+// string and its length, r6 and r7 where DOSBase and IDOS go, r8 main(), r9 and r10 the program's
+// console window and path settings (nothing here), and on the stack a flag, the constructor
+// list and the destructor list.
+uint32_t StartProgram(const Slot &, const CallFrame &frame) {
+    auto *dosBase = FromWord<uint32_t *>(frame.regs[3]);
+    auto *dos = FromWord<uint32_t *>(frame.regs[4]);
+    *dosBase = OpenLibraryForProgram("dos.library", 0);
+    *dos = GetInterfaceForProgram(*dosBase, "main", 1, 0);
+
+    std::vector<uint32_t> constructors = FunctionList(frame.stack[1]);
+    for (auto it = constructors.rbegin(); it != constructors.rend(); ++it) {
+        CallProgram(*it);
+    }
+    std::vector<std::string> words =
+        CommandWords(FromWord<const char *>(frame.regs[1]), frame.regs[2]);
+    words.insert(words.begin(), ProgramName);
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    uint32_t status =
+        CallProgram(frame.regs[5], static_cast<uint32_t>(words.size()), ToWord(argv.data()));
+    for (uint32_t destructor : FunctionList(frame.stack[2])) {
+        CallProgram(destructor);
+    }
+
+    DropInterfaceForProgram(*dos);
+    CloseLibraryForProgram(*dosBase);
+    *dos = 0;
+    *dosBase = 0;
+    return status;
+}
+
+} // namespace
+
+void SetProgramName(const char *name) {
+    ProgramName = name;
+}
+
+// offset  call        host call
+// clang-format off
+const SlotRow NewlibRows[] = {
+    {80,   "start-up", StartProgram},
+    {340,  "malloc",   Plain<&std::malloc>::Call},
+    {348,  "free",     Plain<&std::free>::Call},
+    {364,  "calloc",   Plain<&std::calloc>::Call},
+    {1172, "fclose",   Plain<&std::fclose>::Call},
+    {1192, "fprintf",  Fprintf},
+    {1200, "printf",   Printf},
+    {1236, "fputs",    Plain<&std::fputs>::Call},
+    {1260, "puts",     Plain<&std::puts>::Call},
+    {1268, "fread",    Plain<&std::fread>::Call},
+    {1304, "ferror",   Plain<&std::ferror>::Call},
+    {1312, "fopen",    Plain<&std::fopen>::Call},
+    {1320, "remove",   Plain<&std::remove>::Call},
+    {1324, "rename",   Plain<&std::rename>::Call},
+    {1384, "snprintf", Snprintf},
+    {1932, "memchr",   Plain<&MemChr>::Call},
+    {1940, "memcpy",   Plain<&std::memcpy>::Call},
+    {1948, "memset",   Plain<&std::memset>::Call},
+    {1956, "strchr",   Plain<&StrChr>::Call},
+    {1960, "strcmp",   Plain<&std::strcmp>::Call},
+    {1976, "strerror", Plain<&std::strerror>::Call},
+    {1980, "strlen",   Plain<&std::strlen>::Call},
+    {2060, "strdup",   Plain<&strdup>::Call},
+    {2536, "getpid",   Plain<&getpid>::Call},
+    {2848, "__errno",  Plain<&Errno>::Call},
+    {0,    nullptr,    nullptr},
+};
+// clang-format on
+
+} // namespace host::loader

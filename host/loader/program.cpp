@@ -1,0 +1,63 @@
+// Enters a loaded program's start-up code as the platform's shell does: r3 the argument string
+// (the words after the command, ended by a new line), r4 its length, r5 the exec base, on a
+// stack of its own.
+#include "host/loader/program.h"
+
+#include "host/loader/bridge.h"
+#include "host/loader/elf.h"
+#include "host/loader/exec_calls.h"
+#include "host/loader/forward.h"
+
+#include <cstdio>
+
+namespace host::loader {
+namespace {
+
+// The stack the platform's shell gives a command unless told otherwise.
+constexpr uint32_t ShellStackSize = 65536;
+
+// The argument string of a command line: each word quoted when it holds a blank, a quote or a
+// star, or is empty, with the shell's escapes in quotes.
+std::string ArgumentString(const std::vector<std::string> &arguments) {
+    std::string line;
+    for (const std::string &word : arguments) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        if (!word.empty() && word.find_first_of(" \t\"*\n") == std::string::npos) {
+            line += word;
+            continue;
+        }
+        line += '"';
+        for (char c : word) {
+            if (c == '"' || c == '*') {
+                line += '*';
+                line += c;
+            } else if (c == '\n') {
+                line += "*N";
+            } else {
+                line += c;
+            }
+        }
+        line += '"';
+    }
+    return line + '\n';
+}
+
+} // namespace
+
+int RunProgram(const char *path, const std::vector<std::string> &arguments) {
+    LoadedProgram program = LoadExecutable(path);
+    if (program.entry == 0) {
+        std::fprintf(stderr, "amiga-run: %s\n", program.error.c_str());
+        return 2;
+    }
+    SetProgramName(path);
+    PrepareCrossing(ShellStackSize);
+    uint32_t execBase = MakeExecBase();
+    std::string line = ArgumentString(arguments);
+    return static_cast<int>(CallProgram(program.entry, ToWord(line.c_str()),
+                                        static_cast<uint32_t>(line.size()), execBase));
+}
+
+} // namespace host::loader
