@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <proto/exec.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -785,3 +786,47 @@ TEST_F(IntuitionTest, RastPortOfAZeroZeroWindowDrawsOnlyInItsInnerArea) {
 }
 
 } // namespace
+
+// With three fields in the cycle the two directions land on different fields: Tab goes to the
+// next in list order and shift-Tab to the one before, each wrapping round at the list's ends.
+TEST_F(GadgetRouting, ShiftTabGoesBackAlongACycleOfThree) {
+    TestGadget firstField{true};
+    host::SetGadgetClass(&gadgets_[0], &firstField);
+    for (Gadget &gadget : gadgets_) {
+        gadget.Flags = GFLG_TABCYCLE;
+    }
+    TestGadget *const fields[] = {&firstField, &field_, &otherField_};
+    const int tops[] = {15, 45, 75};
+    const struct {
+        int from; // the gadget clicked into, 0 to 2
+        bool shift;
+        int to;
+    } rows[] = {
+        {0, false, 1}, {0, true, 2}, {1, false, 2}, {1, true, 0}, {2, false, 0}, {2, true, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE("from " + std::to_string(row.from) + (row.shift ? ", shift-Tab" : ", Tab"));
+        Click(X(15), Y(tops[row.from]));
+        TakeAll(window_->UserPort);
+        for (TestGadget *field : fields) {
+            field->calls.clear();
+        }
+        host::KeyDown({host::KeyPress::Key::Tab, 0, row.shift});
+        host::KeyDown({host::KeyPress::Key::Character, 'x', false});
+        for (int i = 0; i < 3; i++) {
+            if (i == row.to) {
+                EXPECT_EQ(fields[i]->calls, (std::vector<std::string>{"focus", "key x"}));
+            } else {
+                EXPECT_EQ(std::count(fields[i]->calls.begin(), fields[i]->calls.end(), "key x"), 0)
+                    << "field " << i;
+            }
+        }
+        const std::vector<Taken> taken = TakeAll(window_->UserPort);
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].code, '\t');
+        EXPECT_EQ(taken[0].address, &gadgets_[row.from]);
+        Click(X(200), Y(150)); // takes the keyboard away
+        TakeAll(window_->UserPort);
+    }
+    host::SetGadgetClass(&gadgets_[0], nullptr);
+}
