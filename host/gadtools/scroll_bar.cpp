@@ -106,6 +106,7 @@ LONG ScrollBar::Press(const Rect &box, int x, int y, const Travel &travel) {
     }
     holding_ = true;
     holdAlong_ = along;
+    holdKnob_ = knob.start;
     holdPosition_ = travel.position;
     return 0;
 }
@@ -115,8 +116,18 @@ LONG ScrollBar::Repeat(const Rect &box, int x, int y) const {
 }
 
 LONG ScrollBar::Drag(const Rect &box, int x, int y, const Travel &travel) const {
-    int free = Track(Length(box)).length - Knob(Length(box), travel).length;
+    const Span track = Track(Length(box));
+    int free = track.length - Knob(Length(box), travel).length;
     int along = Along(box, x, y) - holdAlong_;
+    // A knob pushed to an end of its track stands for that end of the range, however many
+    // positions share the pixels there.
+    const int knobAt = holdKnob_ - track.start + along;
+    if (free > 0 && knobAt <= 0) {
+        return 0;
+    }
+    if (free > 0 && knobAt >= free) {
+        return travel.range;
+    }
     LONG moved =
         free > 0 ? static_cast<LONG>(
                        (int64_t{along} * travel.range + (along >= 0 ? free / 2 : -free / 2)) / free)

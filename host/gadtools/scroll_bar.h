@@ -41,7 +41,8 @@ public:
     // while the pointer is on that arrow, else 0.
     LONG Repeat(const Rect &box, int x, int y) const;
     // Where the held knob goes with the pointer at (x, y): the position it was taken at, moved
-    // by the positions nearest to how far the pointer went. Not kept in range.
+    // by the positions nearest to how far the pointer went, and the first or the last position
+    // once the knob would reach an end of the track. Not kept in range.
     LONG Drag(const Rect &box, int x, int y, const Travel &travel) const;
     void Release() {
         holding_ = false;
@@ -68,6 +69,7 @@ private:
     bool holding_ = false;
     LONG arrowStep_ = 0; // of the arrow a press is held on
     int holdAlong_ = 0;
+    int holdKnob_ = 0; // where the knob started when it was taken
     LONG holdPosition_ = 0;
 };
 

@@ -37,6 +37,16 @@ public:
         }
         return -1;
     }
+    // Where the knob ends: its first dark pixel along the axis, its far edge.
+    int KnobEnd(int across, bool vertical) const {
+        const int length = vertical ? gadget_->Height : gadget_->Width;
+        for (int at = KnobStart(across, vertical); at > 0 && at < length; ++at) {
+            if (At(vertical ? across : at, vertical ? at : across) == host::ShadowPen) {
+                return at;
+            }
+        }
+        return -1;
+    }
 
 private:
     struct Gadget *gadget_;
@@ -366,3 +376,64 @@ TEST_F(GadToolsTest, ADraggedKnobStaysUnderThePointer) {
 }
 
 } // namespace
+
+// A knob dragged back until it starts the track, or past that, is at the first position, and one
+// dragged on until it ends the track, or past that, at the last, from wherever it was taken:
+// however many positions share a pixel, the ends of the track are the ends of the range.
+TEST_F(GadToolsTest, AKnobDraggedToAnEndOfItsTrackIsAtThatEndsPosition) {
+    struct Gadget *scroller = Make(SCROLLER_KIND, 160, 11, "", GTSC_Total, 100, GTSC_Visible, 5,
+                                   GTSC_Arrows, 13, TAG_DONE);
+    struct Gadget *upright = Make(SCROLLER_KIND, 14, 126, "", GTSC_Total, 40, GTSC_Visible, 7,
+                                  GTSC_Arrows, 13, PGA_Freedom, LORIENT_VERT, TAG_DONE);
+    struct Gadget *slider =
+        Make(SLIDER_KIND, 104, 12, nullptr, GTSL_Min, -20, GTSL_Max, 180, GTSL_Level, 0, TAG_DONE);
+    struct Gadget *standing = Make(SLIDER_KIND, 12, 104, nullptr, GTSL_Min, 3, GTSL_Max, 9,
+                                   PGA_Freedom, LORIENT_VERT, TAG_DONE);
+    Entries entries(100);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    const struct {
+        const char *name;
+        struct Gadget *gadget;
+        Tag tag;
+        bool vertical;
+        int across;             // where the knob is pressed and looked for, across the axis
+        LONG first, last;       // the values at the track's start and end
+        int trackEnd;           // the last pixel of the track along the axis
+        std::vector<LONG> from; // where the knob is taken
+    } bars[] = {
+        {"scroller", scroller, GTSC_Top, false, 5, 0, 95, 131, {1, 17, 36, 40, 59, 94}},
+        {"upright scroller", upright, GTSC_Top, true, 7, 0, 33, 97, {1, 5, 16, 32}},
+        {"slider", slider, GTSL_Level, false, 6, -20, 180, 101, {-19, 3, 77, 150, 179}},
+        // A vertical slider has its minimum at the bottom.
+        {"upright slider", standing, GTSL_Level, true, 6, 9, 3, 101, {4, 6, 8}},
+        {"list view", view, GTLV_Top, true, 110, 0, 95, 24, {1, 36, 59, 94}},
+    };
+    for (const auto &bar : bars) {
+        for (LONG from : bar.from) {
+            for (bool toStart : {true, false}) {
+                for (int beyond : {0, 1, 40}) {
+                    SCOPED_TRACE(std::string(bar.name) + " taken at " + std::to_string(from) +
+                                 (toStart ? ", dragged back " : ", dragged on ") +
+                                 std::to_string(beyond) + " past the end");
+                    GT()->GT_SetGadgetAttrs(bar.gadget, nullptr, nullptr, bar.tag, from, TAG_DONE);
+                    const Drawing before(bar.gadget);
+                    const int start = before.KnobStart(bar.across, bar.vertical);
+                    const int end = before.KnobEnd(bar.across, bar.vertical);
+                    ASSERT_GT(start, 0);
+                    auto at = [&](int along) {
+                        return bar.vertical ? host::PointerEvent{bar.across, along, false}
+                                            : host::PointerEvent{along, bar.across, false};
+                    };
+                    const int by = toStart ? 2 - start - beyond : bar.trackEnd - end + beyond;
+                    RecordingSite site;
+                    host::GadgetClass &drag = ClassOf(bar.gadget);
+                    drag.PointerDown(bar.gadget, site, at(start + 1));
+                    drag.PointerMove(bar.gadget, site, at(start + 1 + by));
+                    drag.PointerUp(bar.gadget, site, at(start + 1 + by), true);
+                    EXPECT_EQ(GetLong(bar.gadget, bar.tag), toStart ? bar.first : bar.last);
+                }
+            }
+        }
+    }
+}
