@@ -437,3 +437,106 @@ TEST_F(GadToolsTest, AKnobDraggedToAnEndOfItsTrackIsAtThatEndsPosition) {
         }
     }
 }
+
+// An arrow answers from its first pixel to its last, along the bar and across it, and not a
+// pixel further: pressed there it steps, and a tick there steps again; a tick with the pointer
+// just outside it steps nothing. Beside a list view's bar the press is one on the list.
+TEST_F(GadToolsTest, AnArrowAnswersFromItsFirstPixelToItsLastAndNoFurther) {
+    // The scroller's back arrow spans x 134 to 146 and its forward arrow 147 to 159, y 0 to 10;
+    // the list view's bar x 102 to 119, its up arrow y 27 to 37 and its down arrow 38 to 48.
+    struct Gadget *scroller = Make(SCROLLER_KIND, 160, 11, "", GTSC_Total, 20, GTSC_Visible, 5,
+                                   GTSC_Arrows, 13, TAG_DONE);
+    Entries entries(12);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    using Point = host::PointerEvent;
+    const struct {
+        const char *name;
+        struct Gadget *gadget;
+        Tag top;
+        Point press;
+        Point tick;
+        LONG step;   // of the press
+        LONG repeat; // of the tick
+    } rows[] = {
+        {"the back arrow's first column", scroller, GTSC_Top, {134, 5}, {134, 5}, -1, -1},
+        {"then the track's last column", scroller, GTSC_Top, {134, 5}, {133, 5}, -1, 0},
+        {"the back arrow's last column", scroller, GTSC_Top, {146, 5}, {146, 5}, -1, -1},
+        {"then the forward arrow's first", scroller, GTSC_Top, {146, 5}, {147, 5}, -1, 0},
+        {"the forward arrow's last column", scroller, GTSC_Top, {159, 5}, {159, 5}, 1, 1},
+        {"then the column past the gadget", scroller, GTSC_Top, {159, 5}, {160, 5}, 1, 0},
+        {"the forward arrow's top row", scroller, GTSC_Top, {150, 0}, {150, 0}, 1, 1},
+        {"then the row above the gadget", scroller, GTSC_Top, {150, 0}, {150, -1}, 1, 0},
+        {"the forward arrow's bottom row", scroller, GTSC_Top, {150, 10}, {150, 10}, 1, 1},
+        {"then the row below the gadget", scroller, GTSC_Top, {150, 10}, {150, 11}, 1, 0},
+        {"the up arrow's first row", view, GTLV_Top, {110, 27}, {110, 27}, -1, -1},
+        {"then the track's last row", view, GTLV_Top, {110, 27}, {110, 26}, -1, 0},
+        {"the down arrow's last row", view, GTLV_Top, {110, 48}, {110, 48}, 1, 1},
+        {"then the row below the gadget", view, GTLV_Top, {110, 48}, {110, 49}, 1, 0},
+        {"the up arrow's first column", view, GTLV_Top, {102, 30}, {102, 30}, -1, -1},
+        {"then the list's last column", view, GTLV_Top, {102, 30}, {101, 30}, -1, 0},
+        {"the down arrow's last column", view, GTLV_Top, {119, 45}, {119, 45}, 1, 1},
+        {"then the column past the gadget", view, GTLV_Top, {119, 45}, {120, 45}, 1, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        GT()->GT_SetGadgetAttrs(row.gadget, nullptr, nullptr, row.top, 3, TAG_DONE);
+        RecordingSite site;
+        host::GadgetClass &bar = ClassOf(row.gadget);
+        bar.PointerDown(row.gadget, site, row.press);
+        EXPECT_EQ(GetLong(row.gadget, row.top), 3 + row.step);
+        bar.Tick(row.gadget, site, row.tick);
+        EXPECT_EQ(GetLong(row.gadget, row.top), 3 + row.step + row.repeat);
+        bar.PointerUp(row.gadget, site, row.tick, true);
+    }
+
+    // The last column of the list is the list's: a press there on an entry's row selects it
+    // and leaves the view where it was.
+    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Top, 3, GTLV_Selected, 0, TAG_DONE);
+    RecordingSite site;
+    Click(view, site, 101, 30);
+    EXPECT_EQ(GetLong(view, GTLV_Top), 3);
+    EXPECT_EQ(GetLong(view, GTLV_Selected), 6) << "the fourth row shown, from entry 3";
+}
+
+// An entry is picked by its release over the list view: a press on one that is let go outside
+// the gadget, on any side, reports nothing, and a later release inside after a press on no
+// entry reports nothing either.
+TEST_F(GadToolsTest, AListEntryPressedAndReleasedOutsideTheListPicksNothing) {
+    Entries entries(12);
+    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
+                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
+    using Point = host::PointerEvent;
+    const struct {
+        const char *name;
+        Point release;
+        bool inside;
+    } rows[] = {
+        {"past the right edge", {120, 20}, false},
+        {"below", {20, 49}, false},
+        {"above", {20, -1}, false},
+        {"left of it", {-1, 20}, false},
+        {"far away", {400, 300}, false},
+        {"on its last pixel", {119, 48}, true},
+        {"on another entry", {20, 40}, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingSite site;
+        host::GadgetClass &list = ClassOf(view);
+        list.PointerDown(view, site, {20, 12});
+        list.PointerMove(view, site, row.release);
+        list.PointerUp(view, site, row.release, row.inside);
+        if (row.inside) {
+            ASSERT_EQ(site.reports.size(), 1u);
+            EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
+            EXPECT_EQ(site.reports[0].code, 1) << "the entry pressed";
+        } else {
+            EXPECT_TRUE(site.reports.empty());
+        }
+        // A press on the bar, released inside, picks nothing after it.
+        site.reports.clear();
+        Click(view, site, 110, 10);
+        EXPECT_TRUE(site.reports.empty());
+    }
+}

@@ -469,6 +469,16 @@ TEST_F(GadgetWindow, KnobsArrowsAndListsFollowThePointer) {
          "",
          ListviewId,
          {{"selected", 4}, {"scrollTop", 0}}},
+        {"a list entry pressed and released beside the list picks nothing",
+         {"press " + At(list.left + 20, list.top + 2 + ListRowHeight + 4),
+          "move " + At(list.right() + 4, list.top + 2 + ListRowHeight + 4),
+          "release " + At(list.right() + 4, list.top + 2 + ListRowHeight + 4),
+          "press " + At(list.left + 20, list.top + 2 + 2 * ListRowHeight + 4),
+          "move " + At(list.left + 20, list.bottom() + 3),
+          "release " + At(list.left + 20, list.bottom() + 3)},
+         "",
+         ListviewId,
+         {{"scrollTop", 0}}},
     });
 }
 
