@@ -5,6 +5,7 @@
 #include "host/core/fail.h"
 #include "host/core/libraries.h"
 #include "host/core/paths.h"
+#include "host/exec/format.h"
 
 #include <interfaces/dos.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <system_error>
 
 namespace host {
@@ -58,13 +60,23 @@ void Delay(ULONG ticks) {
     SleepTicks(ticks);
 }
 
-// Through the C library's stdout stream, so that it keeps its place among printf's output.
+// Formats as the platform's Printf does, and refuses as a programmer error what the platform
+// would print wrong or not at all (a %i, a number without "l"): each argument is a 32-bit
+// LONG or a text's address. Written through the C library's stdout stream, so that it keeps its
+// place among printf's output.
 LONG Printf(CONST_STRPTR format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    int written = std::vprintf(format, arguments);
+    const NextArgument next = [&arguments](char conversion) -> uintptr_t {
+        if (conversion == 's') {
+            return reinterpret_cast<uintptr_t>(va_arg(arguments, const char *));
+        }
+        return static_cast<ULONG>(va_arg(arguments, LONG));
+    };
+    const std::string text = FormatText(format, next, FormatRules::Strict);
     va_end(arguments);
-    return written;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return static_cast<LONG>(text.size());
 }
 
 } // namespace

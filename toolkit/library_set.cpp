@@ -99,11 +99,13 @@ int32_t OpenLibrarySet(void) {
     return ObtainInterfaces();
 }
 
-/* The trace goes through the start-up code's IDOS: the set's own IDos is released in this loop. */
+/* The trace goes through the start-up code's IDOS: the set's own IDos is released in this loop.
+   Its Printf has no %i and reads a number as 16 bits unless "l" says 32, so the index goes as a
+   LONG to %ld. */
 void ReleaseInterfaces(void) {
     for (int i = 0; LibrarySetTable[i].base != NULL; i++) {
         if (LibraryMissing && IDOS != NULL) {
-            IDOS->Printf("Close interface %i\n", i);
+            IDOS->Printf("Close interface %ld\n", (LONG)i);
         }
         if (*LibrarySetTable[i].interface != NULL) {
             IExec->DropInterface(*LibrarySetTable[i].interface);

@@ -5,6 +5,7 @@
 #include "host/intuition/state.h"
 
 #include "host/core/libraries.h"
+#include "host/exec/format.h"
 
 #include <interfaces/gadtools.h>
 #include <interfaces/intuition.h>
@@ -12,9 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace host::intuition {
@@ -40,71 +39,6 @@ private:
     const APTR *slots_;
     size_t taken_ = 0;
 };
-
-// One conversion printed by the C library, with the flags, width and precision of its directive.
-template <typename Value>
-std::string Printed(const std::string &directive, Value value) {
-    int size = std::snprintf(nullptr, 0, directive.c_str(), value);
-    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, directive.c_str(), value);
-    return text;
-}
-
-// A printf-like format as the platform reads it: %s, %c, %d, %u, %x and %X with the flags "-"
-// and "0", a width, a precision and "l", and %%. Without "l" a number is a 16-bit value, with it
-// a 32-bit one. What follows a "%" and is none of these is shown as it stands.
-std::string Format(CONST_STRPTR format, Arguments &arguments) {
-    std::string out;
-    if (format == nullptr) {
-        return out;
-    }
-    for (const char *at = format; *at != '\0'; ++at) {
-        if (*at != '%') {
-            out += *at;
-            continue;
-        }
-        const char *start = at++;
-        if (*at == '%') {
-            out += '%';
-            continue;
-        }
-        std::string directive = "%";
-        while (*at == '-' || *at == '0') {
-            directive += *at++;
-        }
-        while ((*at >= '0' && *at <= '9') || *at == '.') {
-            directive += *at++;
-        }
-        const bool wide = *at == 'l';
-        if (wide) {
-            ++at;
-        }
-        const char conversion = *at;
-        if (std::string_view("sducxX").find(conversion) == std::string_view::npos ||
-            conversion == '\0') {
-            out.append(start, at + (conversion != '\0' ? 1 : 0));
-            if (conversion == '\0') {
-                break;
-            }
-            continue;
-        }
-        const uintptr_t slot = arguments.Next();
-        if (conversion == 's') {
-            const char *text = reinterpret_cast<const char *>(slot);
-            out += Printed(directive + "s", text != nullptr ? text : "");
-        } else if (conversion == 'c') {
-            out += Printed(directive + "c", static_cast<int>(slot & 0xff));
-        } else if (conversion == 'd') {
-            const long number =
-                wide ? long{static_cast<int32_t>(slot)} : long{static_cast<int16_t>(slot & 0xffff)};
-            out += Printed(directive + "ld", number);
-        } else {
-            const unsigned long number = wide ? static_cast<uint32_t>(slot) : (slot & 0xffff);
-            out += Printed(directive + "l" + conversion, number);
-        }
-    }
-    return out;
-}
 
 std::vector<std::string> Split(const std::string &text, char separator) {
     std::vector<std::string> parts;
@@ -257,10 +191,11 @@ LONG EasyRequestArgs(Window *, const EasyStruct *easyStruct, ULONG *, const APTR
         return 0;
     }
     Arguments arguments(args);
+    const NextArgument next = [&arguments](char) { return arguments.Next(); };
     const std::vector<std::string> lines =
-        Split(Format(easyStruct->es_TextFormat, arguments), '\n');
+        Split(FormatText(easyStruct->es_TextFormat, next, FormatRules::Lenient), '\n');
     const std::vector<std::string> labels =
-        Split(Format(easyStruct->es_GadgetFormat, arguments), '|');
+        Split(FormatText(easyStruct->es_GadgetFormat, next, FormatRules::Lenient), '|');
 
     Shown shown;
     shown.screen = shown.intuition->LockPubScreen(nullptr);

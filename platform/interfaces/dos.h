@@ -11,8 +11,9 @@ struct DOSIFace {
     BPTR (*Lock)(CONST_STRPTR name, LONG accessMode);
     void (*UnLock)(BPTR lock);
     void (*Delay)(ULONG ticks); /* 1/50 s each */
-    /* The format attribute is the host's (host only). */
-    LONG (*Printf)(CONST_STRPTR format, ...) __attribute__((format(printf, 1, 2)));
+    /* Formats as exec's RawDoFmt: a number is 16 bits unless written with "l" ("%ld" with a
+       LONG), and there is no "%i". */
+    LONG (*Printf)(CONST_STRPTR format, ...);
 };
 
 #endif

@@ -1,5 +1,5 @@
-// Tests of the host's dos: locks through the volume mapping, Delay and Printf's place in the
-// standard output stream.
+// Tests of the host's dos: locks through the volume mapping, Delay, Printf's place in the
+// standard output stream, and the formats Printf takes and refuses as the platform's would.
 #include "host/core/clock.h"
 #include "host/dos.h"
 #include "tests/support/temp_root.h"
@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,11 +99,79 @@ std::string OutputOfChild(void (*body)()) {
 TEST(DosTest, PrintfKeepsItsPlaceAmongPrintfOutput) {
     std::string text = OutputOfChild([] {
         std::printf("one ");
-        LONG written = IDOS->Printf("%s %i ", "two", 2);
+        LONG written = IDOS->Printf("%s %ld ", "two", LONG{2});
         std::printf("three[%d]\n", static_cast<int>(written));
-        IDOS->Printf("Close interface %i\n", 4);
+        IDOS->Printf("Close interface %ld\n", LONG{4});
     });
     EXPECT_EQ(text, "one two 2 three[6]\nClose interface 4\n");
+}
+
+struct PrintfRow {
+    const char *what;
+    std::function<LONG()> print;
+    const char *expected; // what the platform prints, or for a refused format its error
+};
+
+// What the platform's formatter takes: a number with "l" as a 32-bit LONG, a text, a character
+// with "l", flags, widths and a limit on a text.
+TEST(DosTest, PrintfFormatsWhatThePlatformTakesAsItPrintsIt) {
+    const PrintfRow rows[] = {
+        {"the close trace", [] { return IDOS->Printf("Close interface %ld\n", LONG{8}); },
+         "Close interface 8\n"},
+        {"a negative LONG", [] { return IDOS->Printf("%ld", LONG{-70000}); }, "-70000"},
+        {"the smallest LONG", [] { return IDOS->Printf("%ld", LONG{INT32_MIN}); }, "-2147483648"},
+        {"unsigned, all 32 bits", [] { return IDOS->Printf("%lu", LONG{-1}); }, "4294967295"},
+        {"hexadecimal", [] { return IDOS->Printf("%lx", LONG{0x1234abcd}); }, "1234abcd"},
+        {"padded with zeros", [] { return IDOS->Printf("%08lx", LONG{0xbeef}); }, "0000beef"},
+        {"a width", [] { return IDOS->Printf("[%5ld]", LONG{42}); }, "[   42]"},
+        {"left-justified", [] { return IDOS->Printf("[%-5ld]", LONG{42}); }, "[42   ]"},
+        {"a character", [] { return IDOS->Printf("%lc", LONG{'A'}); }, "A"},
+        {"a text", [] { return IDOS->Printf("%s", "ENV:"); }, "ENV:"},
+        {"a text cut by its limit", [] { return IDOS->Printf("[%.3s]", "abcdef"); }, "[abc]"},
+        {"a text in a width", [] { return IDOS->Printf("[%-6s]", "ab"); }, "[ab    ]"},
+        {"no text", [] { return IDOS->Printf("[%s]", static_cast<const char *>(nullptr)); }, "[]"},
+        {"a percent sign", [] { return IDOS->Printf("100%%"); }, "100%"},
+        {"arguments in turn",
+         [] { return IDOS->Printf("%s=%ld (%lx)", "Stack", LONG{4096}, LONG{4096}); },
+         "Stack=4096 (1000)"},
+    };
+    for (const PrintfRow &row : rows) {
+        SCOPED_TRACE(row.what);
+        testing::internal::CaptureStdout();
+        const LONG written = row.print();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, row.expected);
+        EXPECT_EQ(written, static_cast<LONG>(printed.size()));
+    }
+}
+
+// What it would misread (a number without "l" is 16 bits there, while every argument is 32) or
+// does not know ends the program as a programmer error, naming the directive.
+TEST(DosTest, PrintfRefusesWhatThePlatformWouldPrintWrongOrNotAtAll) {
+    const PrintfRow rows[] = {
+        {"%i", [] { return IDOS->Printf("Close interface %i\n", LONG{0}); },
+         "\"%i\": the platform has no %i"},
+        {"%d", [] { return IDOS->Printf("%d", LONG{1}); }, "\"%d\": a number without \"l\""},
+        {"%u", [] { return IDOS->Printf("%u", LONG{1}); }, "\"%u\": a number without \"l\""},
+        {"%x", [] { return IDOS->Printf("%x", LONG{1}); }, "\"%x\": a number without \"l\""},
+        {"%c", [] { return IDOS->Printf("%c", LONG{'A'}); }, "\"%c\": a number without \"l\""},
+        {"a width without l", [] { return IDOS->Printf("%08x", LONG{1}); },
+         "\"%08x\": a number without \"l\""},
+        {"%lX", [] { return IDOS->Printf("%lX", LONG{1}); }, "\"%lX\": the platform has no %X"},
+        {"a limit on a number", [] { return IDOS->Printf("%.3ld", LONG{1}); },
+         "\"%.3ld\": a limit"},
+        {"%b", [] { return IDOS->Printf("%b", LONG{0}); }, "\"%b\": %b takes a BCPL string"},
+        {"%p", [] { return IDOS->Printf("%p", LONG{0}); }, "\"%p\": no conversion"},
+        {"%f", [] { return IDOS->Printf("%f", LONG{0}); }, "\"%f\": no conversion"},
+        {"an end inside a directive", [] { return IDOS->Printf("50%"); },
+         "\"%\": the format ends inside a directive"},
+        {"an end after l", [] { return IDOS->Printf("%l"); },
+         "\"%l\": the format ends inside a directive"},
+    };
+    for (const PrintfRow &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_DEATH(row.print(), row.expected);
+    }
 }
 
 } // namespace

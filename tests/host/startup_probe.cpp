@@ -62,7 +62,7 @@ void Keep(const char *what) {
 int main(int argc, char **argv) {
     std::printf("static: exec %d dos %d\n", seenBeforeMain.exec, seenBeforeMain.dos);
     if (IDOS != nullptr) {
-        IDOS->Printf("main: dos %d\n", DOSBase != nullptr);
+        IDOS->Printf("main: dos %ld\n", static_cast<LONG>(DOSBase != nullptr));
     } else {
         std::printf("main: no dos\n");
     }
