@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares ENV:Brindmark/ and ENVARC:Brindmark/ on the host
-# (with a live copy of the settings made from the persistent one when only that exists, as the
-# platform's start does) and starts the settings editor.
+# Installs what is missing, builds and starts the settings editor, which makes ENV:Brindmark/ and
+# ENVARC:Brindmark/ on the host at its first start.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build"
-
-"$top/scripts/prepare-root.sh"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${AMIGA_HOST_INPUT:-}" ]; then
     echo "No display here: the editor is built but not started. To look at it without one:"

@@ -1,0 +1,146 @@
+// The editor's start on a host root that lacks the settings volumes, as a fresh account's or an
+// emulator's shared folder: the drawers the installation makes, the live copy of the settings
+// the platform's boot makes from the persistent one, and a root with both volumes left alone.
+#include "tests/support/process.h"
+#include "tests/support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempRoot;
+
+const std::string Prefs = "Brindmark/BrindmarkSetup.prefs";
+
+// The editor, started and ended at once: without a screen it opens nothing.
+testing_support::ProcessResult StartEditor(const fs::path &root) {
+    return testing_support::RunProcess(
+        {testing_support::EditorPath()},
+        {{"AMIGA_HOST_ROOT", root.string()}, {"AMIGA_HOST_SCREEN", "none"}});
+}
+
+int CountLines(const std::string &text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(HostRootTest, ARootWithoutASettingsVolumeGetsTheDrawersAndTheLiveCopy) {
+    struct Case {
+        const char *what;
+        const char *envFolder;    // the live volume's folder as the root has it, or nullptr
+        const char *envarcFolder; // the persistent one
+        const char *persistent;   // the persistent file's contents, or nullptr for none
+        const char *liveAfter;    // what the live file holds afterwards, or nullptr for none
+        int linesMade;            // drawers made, one line each
+        bool saysCopied;
+    };
+    const Case cases[] = {
+        {"an empty root", nullptr, nullptr, nullptr, nullptr, 2, false},
+        {"ENVARC: alone, with its copy", nullptr, "ENVARC", "Time=On\n", "Time=On\n", 1, true},
+        {"ENVARC: alone, without a copy", nullptr, "ENVARC", nullptr, nullptr, 1, false},
+        {"ENVARC: alone, in another letter case", nullptr, "envarc", "STACK=8192\n", "STACK=8192\n",
+         1, true},
+        {"ENV: alone", "ENV", nullptr, nullptr, nullptr, 1, false},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.what);
+        TempRoot root;
+        fs::remove_all(root.path() / "ENV");
+        fs::remove_all(root.path() / "ENVARC");
+        const std::string envFolder = row.envFolder != nullptr ? row.envFolder : "ENV";
+        const std::string envarcFolder = row.envarcFolder != nullptr ? row.envarcFolder : "ENVARC";
+        const fs::path live = root.path() / envFolder / Prefs;
+        const fs::path persistent = root.path() / envarcFolder / Prefs;
+        if (row.envFolder != nullptr) {
+            fs::create_directories(live.parent_path());
+        }
+        if (row.envarcFolder != nullptr) {
+            fs::create_directories(persistent.parent_path());
+        }
+        if (row.persistent != nullptr) {
+            TempRoot::Write(persistent, row.persistent);
+        }
+
+        testing_support::ProcessResult run = StartEditor(root.path());
+        EXPECT_EQ(run.exitStatus, 20) << run.err; // no screen
+        EXPECT_TRUE(fs::is_directory(live.parent_path()));
+        EXPECT_TRUE(fs::is_directory(persistent.parent_path()));
+        // The folders the volumes already had serve; no second one of another case is made.
+        int volumes = 0;
+        for (const fs::directory_entry &entry : fs::directory_iterator(root.path())) {
+            volumes += entry.is_directory() ? 1 : 0;
+        }
+        EXPECT_EQ(volumes, 2);
+        if (row.liveAfter != nullptr) {
+            EXPECT_EQ(TempRoot::Read(live), row.liveAfter);
+        } else {
+            EXPECT_FALSE(fs::exists(live));
+        }
+        if (row.persistent != nullptr) {
+            EXPECT_EQ(TempRoot::Read(persistent), row.persistent);
+        }
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(CountLines(run.err), row.linesMade + (row.saysCopied ? 1 : 0)) << run.err;
+        EXPECT_EQ(run.err.find("copied") != std::string::npos, row.saysCopied) << run.err;
+
+        // Once made, the root is left as it is: the next start says nothing.
+        testing_support::ProcessResult again = StartEditor(root.path());
+        EXPECT_EQ(again.err, "");
+    }
+}
+
+// A fresh account has no root at all: it is made with both drawers, and each is named.
+TEST(HostRootTest, AMissingRootIsMadeWithBothDrawers) {
+    TempRoot root;
+    const fs::path fresh = root.path() / "home" / "amiga-host";
+    testing_support::ProcessResult run = StartEditor(fresh);
+    EXPECT_TRUE(fs::is_directory(fresh / "ENV" / "Brindmark"));
+    EXPECT_TRUE(fs::is_directory(fresh / "ENVARC" / "Brindmark"));
+    EXPECT_NE(run.err.find("made ENV:Brindmark/ (" + (fresh / "ENV" / "Brindmark").string() + ")"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("made ENVARC:Brindmark/"), std::string::npos) << run.err;
+}
+
+// A root with both volumes is the user's: a drawer missing there is not made behind their back
+// (a Save then fails and says why), and no copy is made into ENV:.
+TEST(HostRootTest, ARootWithBothVolumesIsLeftAsItIs) {
+    TempRoot root;
+    fs::remove_all(root.path() / "ENVARC" / "Brindmark");
+    fs::remove_all(root.path() / "ENV" / "Brindmark");
+    testing_support::ProcessResult run = StartEditor(root.path());
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(root.path() / "ENV" / "Brindmark"));
+    EXPECT_FALSE(fs::exists(root.path() / "ENVARC" / "Brindmark"));
+}
+
+TEST(HostRootTest, LeavesALiveCopyThatIsADanglingLinkAlone) {
+    TempRoot root;
+    fs::remove_all(root.path() / "ENVARC");
+    const fs::path target = root.path() / "elsewhere.prefs";
+    fs::create_symlink(target, root.livePrefs());
+
+    testing_support::ProcessResult run = StartEditor(root.path());
+    EXPECT_TRUE(fs::is_directory(root.persistentPrefs().parent_path()));
+    EXPECT_TRUE(fs::is_symlink(root.livePrefs()));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(run.err.find("copied"), std::string::npos) << run.err;
+}
+
+// A drawer that cannot be made is said so in one line; the editor starts all the same.
+TEST(HostRootTest, ADrawerThatCannotBeMadeIsSaidAndTheEditorGoesOn) {
+    TempRoot root;
+    fs::remove_all(root.path() / "ENVARC");
+    fs::remove_all(root.path() / "ENV" / "Brindmark");
+    TempRoot::Write(root.path() / "ENV" / "Brindmark", ""); // a file where the drawer goes
+    testing_support::ProcessResult run = StartEditor(root.path());
+    EXPECT_EQ(run.exitStatus, 20) << run.err; // no screen
+    EXPECT_NE(run.err.find("cannot make ENV:Brindmark/"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(root.persistentPrefs().parent_path()));
+}
+
+} // namespace
