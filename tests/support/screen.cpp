@@ -460,12 +460,14 @@ private:
             }
         }
         const std::string label = Latin1Of(gadget.value("label", ""));
+        // The message names what the pen that shows anything there shows.
         std::string shown;
         for (uint8_t pen : {host::TextPen, host::HighlightTextPen}) {
-            shown = Joined(ReadText(screen_, *box, pen, {std::nullopt, box->top}));
-            if (shown == AsRead(label)) {
+            const std::string read = Joined(ReadText(screen_, *box, pen, {std::nullopt, box->top}));
+            if (read == AsRead(label)) {
                 return;
             }
+            shown = shown.empty() ? read : shown;
         }
         Problem(name_ + ", gadget " + std::to_string(gadget.value("id", -1)) +
                 ": its label shows " + Quoted(shown) + ", the dump has " + Quoted(label));
@@ -510,6 +512,9 @@ private:
         gadgetName_ = name_ + ", gadget " + std::to_string(gadget.value("id", -1)) + " (" + kind +
                       " " + Quoted(Latin1Of(gadget.value("label", ""))) + ")";
         ghost_ = gadget.value("disabled", false) ? std::optional<Rect>(box) : std::nullopt;
+        if (ghost_) {
+            CheckGhosting(index, box);
+        }
         const int middle = box.top + (box.height - FontHeight + 1) / 2;
         const Rect face{box.left + 1, box.top + 1, box.width - 2, box.height - 2};
         if (kind == "button") {
@@ -560,6 +565,27 @@ private:
         if (!((raised && Raised(index, box, ghost_)) ||
               (recessed && Recessed(index, box, ghost_)))) {
             Problem(gadgetName_ + ": its frame is not drawn where the dump has it");
+        }
+    }
+
+    // A disabled gadget shows every dot of its ghosting, edges and face alike.
+    void CheckGhosting(size_t index, const Rect &box) {
+        int missing = 0;
+        for (int y = box.top; y < box.top + box.height; y++) {
+            for (int x = box.left; x < box.left + box.width; x++) {
+                const bool underLabel =
+                    std::any_of(labels_.begin(), labels_.end(), [&](const Rect &label) {
+                        return Contains(label, {x, y, 1, 1});
+                    });
+                if (GhostDot(ghost_, x, y) && !underLabel) {
+                    const std::optional<uint8_t> shown = PenAt(index, x, y);
+                    missing += shown.has_value() && shown.value() != host::ShadowPen;
+                }
+            }
+        }
+        if (missing > 0) {
+            Problem(gadgetName_ + ": " + std::to_string(missing) +
+                    " dots of its ghosting are not drawn, the dump has it disabled");
         }
     }
 

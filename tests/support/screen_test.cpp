@@ -13,9 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <proto/exec.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,7 +195,7 @@ GadToolsIFace *GT() {
 // A window of the host with one gadget of each kind the editor and the file requester show.
 class ScreenCompareTest : public testing::Test {
 protected:
-    enum { ButtonId = 1, CycleId, StringId, IntegerId, ListId, CheckboxId, GhostId };
+    enum { ButtonId = 1, CycleId, StringId, IntegerId, ListId, CheckboxId, GhostId, MxId };
 
     void SetUp() override {
         script_ = fs::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".txt");
@@ -227,6 +231,8 @@ protected:
                     TAG_DONE);
         last = Make(CYCLE_KIND, last, GhostId, 10, 150, 120, 20, nullptr, GTCY_Labels, labels_,
                     GA_Disabled, TRUE, TAG_DONE);
+        last = Make(MX_KIND, last, MxId, 280, 110, 17, 9, nullptr, GTMX_Labels, choices_,
+                    GTMX_Active, 1, GTMX_Spacing, 4, TAG_DONE);
         ASSERT_NE(last, nullptr);
         Intuition()->AddGList(window_, gadgets_, ~0, -1, nullptr);
         Intuition()->RefreshGList(gadgets_, window_, nullptr, -1);
@@ -275,6 +281,7 @@ protected:
     Node nodes_[4]{};
     const char *names_[4] = {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"};
     const char *labels_[3] = {"Off", "On", nullptr};
+    const char *choices_[4] = {"Alpha", "Beta", "Gamma", nullptr};
 };
 
 TEST_F(ScreenCompareTest, TheScreenShowsWhatTheDumpSays) {
@@ -368,6 +375,241 @@ TEST_F(ScreenCompareTest, AWindowOutOfPlaceIsFound) {
     nlohmann::json smaller = dump;
     smaller["screen"]["width"] = 320;
     EXPECT_NE(Compare(smaller), "");
+}
+
+// The pens of a box changed on a copy of the screen: each pixel of one of the pens given turns
+// into the pen the box shows most, its ground, so that a text or an edge is wiped away.
+void Wipe(PixelBuffer &screen, const Rect &box, std::initializer_list<uint8_t> pens) {
+    std::map<uint8_t, int> counts;
+    for (int y = box.top; y < box.top + box.height; y++) {
+        for (int x = box.left; x < box.left + box.width; x++) {
+            counts[screen.pens[size_t(y) * screen.width + x]]++;
+        }
+    }
+    uint8_t ground = host::BackgroundPen;
+    int most = 0;
+    for (const auto &[pen, count] : counts) {
+        if (count > most && std::find(pens.begin(), pens.end(), pen) == pens.end()) {
+            ground = pen;
+            most = count;
+        }
+    }
+    for (int y = box.top; y < box.top + box.height; y++) {
+        for (int x = box.left; x < box.left + box.width; x++) {
+            uint8_t &pen = screen.pens[size_t(y) * screen.width + x];
+            pen = std::find(pens.begin(), pens.end(), pen) != pens.end() ? ground : pen;
+        }
+    }
+}
+
+// A box of the screen drawn again elsewhere, its top left corner at (left, top).
+void CopyBox(PixelBuffer &screen, const Rect &from, int left, int top) {
+    const PixelBuffer source = screen;
+    for (int y = 0; y < from.height; y++) {
+        for (int x = 0; x < from.width; x++) {
+            screen.pens[size_t(top + y) * screen.width + left + x] =
+                source.pens[size_t(from.top + y) * screen.width + from.left + x];
+        }
+    }
+}
+
+// Each comparison can fail: a screen drawn wrong for its dump, in one thing, is found wrong in
+// that thing. The wrong screens are the host's own drawing of another state than the dump's, or
+// a correct screen with some of its pens wiped or copied elsewhere.
+TEST_F(ScreenCompareTest, EachComparisonFailsOnAScreenDrawnWrongInItsThing) {
+    constexpr uint8_t Text = host::TextPen;
+    constexpr uint8_t Shine = host::ShinePen;
+    constexpr uint8_t Shadow = host::ShadowPen;
+    const std::string longText = "Work:Pictures/Backdrops/Sunset.png";
+    struct Row {
+        const char *name;
+        // Puts the gadgets into the state the dump is taken of; the screen is then drawn in the
+        // state change() leaves and altered by alter().
+        std::function<void()> before;
+        std::function<void()> change;
+        std::function<void(PixelBuffer &, const nlohmann::json &gadgets)> alter;
+        std::string found;
+    };
+    auto set = [this](UWORD id, Tag tag, uintptr_t data) {
+        return
+            [=, this] { GT()->GT_SetGadgetAttrs(Find(id), window_, nullptr, tag, data, TAG_DONE); };
+    };
+    auto none = [] {};
+    auto as = [](PixelBuffer &, const nlohmann::json &) {};
+    // The screen box of a gadget, from its dump record.
+    auto box = [](const nlohmann::json &gadgets, int id) {
+        for (const nlohmann::json &gadget : gadgets) {
+            if (gadget["id"] == id) {
+                return Rect{gadget["left"], gadget["top"], gadget["width"], gadget["height"]};
+            }
+        }
+        return Rect{};
+    };
+    const Row rows[] = {
+        {"a blank text field", none, set(StringId, GTST_String, uintptr_t("")), as,
+         "gadget 3 (string \"\"): shows \"\", the dump has \"Work:Pics/logo.jpg\""},
+        {"a text field cut short", none, set(StringId, GTST_String, uintptr_t("Work:Pics")), as,
+         "shows \"Work:Pics\", the dump has \"Work:Pics/logo.jpg\""},
+        {"a text field cut by one character", none,
+         set(StringId, GTST_String, uintptr_t("Work:Pics/logo.jp")), as,
+         "shows \"Work:Pics/logo.jp\""},
+        {"a long text's end alone in a field",
+         set(StringId, GTST_String, uintptr_t(longText.c_str())),
+         set(StringId, GTST_String, uintptr_t("Sunset.png")), as, "shows \"Sunset.png\""},
+        {"a number cut short", none, set(IntegerId, GTIN_Number, 819), as,
+         "gadget 4 (integer \"\"): shows \"819\", the dump has \"8192\""},
+        {"a number field wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect field = box(gadgets, IntegerId);
+             Wipe(screen, {field.left + 3, field.top + 2, field.width - 6, field.height - 4},
+                  {Text});
+         },
+         "gadget 4 (integer \"\"): shows \"\""},
+        {"another choice of the cycle", none, set(CycleId, GTCY_Active, 0), as,
+         "gadget 2 (cycle \"Time\"): shows \"Off\", the dump has \"On\""},
+        {"a check mark wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect check = box(gadgets, CheckboxId);
+             Wipe(screen, {check.left + 2, check.top + 2, check.width - 4, check.height - 4},
+                  {Text});
+         },
+         "shows no check mark, the dump has it checked"},
+        {"another MX choice", none, set(MxId, GTMX_Active, 2), as,
+         "button 1 is not shown chosen, the dump has 1"},
+        {"a second MX button shown chosen", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect mx = box(gadgets, MxId);
+             CopyBox(screen, {mx.left, mx.top + 12, 17, 9}, mx.left, mx.top + 24);
+         },
+         "button 2 is shown chosen, the dump has 1"},
+        {"an MX choice's label wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect mx = box(gadgets, MxId);
+             Wipe(screen, {mx.left - 4 - 40, mx.top + 24, 40, 9}, {Text});
+         },
+         "shows \"\", the dump has \"Gamma\""},
+        {"a button's caption cut", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect button = box(gadgets, ButtonId);
+             Wipe(screen,
+                  {button.left + button.width / 2, button.top + 1, button.width / 2 - 1,
+                   button.height - 2},
+                  {Text});
+         },
+         "gadget 1 (button \"Logo\"): shows \"Lo\", the dump has \"Logo\""},
+        {"a button without the bottom of its frame", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect button = box(gadgets, ButtonId);
+             Wipe(screen, {button.left + 1, button.top + button.height - 1, button.width - 1, 1},
+                  {Shine, Shadow});
+         },
+         "gadget 1 (button \"Logo\"): its frame is not drawn where the dump has it"},
+        {"a button with one pixel of its frame wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect button = box(gadgets, ButtonId);
+             Wipe(screen, {button.left + button.width - 1, button.top + 5, 1, 1}, {Shine, Shadow});
+         },
+         "gadget 1 (button \"Logo\"): its frame is not drawn where the dump has it"},
+        {"a text field without its inner ridge", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect field = box(gadgets, StringId);
+             Wipe(screen, {field.left + 2, field.top + 1, field.width - 4, 1}, {Shine, Shadow});
+         },
+         "gadget 3 (string \"\"): its frame is not drawn where the dump has it"},
+        {"a disabled gadget drawn without its ghosting", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect ghost = box(gadgets, GhostId);
+             Wipe(screen, {ghost.left + 80, ghost.top + 4, 8, 2}, {Shadow});
+         },
+         "gadget 7 (cycle \"\"): 4 dots of its ghosting are not drawn, the dump has it disabled"},
+        {"a label wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect cycle = box(gadgets, CycleId);
+             Wipe(screen, {cycle.left - 4 - 32, cycle.top, 32, cycle.height}, {Text});
+         },
+         "gadget 2: its label shows \"\", the dump has \"Time\""},
+        {"a label's last letter wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect cycle = box(gadgets, CycleId);
+             Wipe(screen, {cycle.left - 4 - 8, cycle.top, 8, cycle.height}, {Text});
+         },
+         "gadget 2: its label shows \"Tim\", the dump has \"Time\""},
+        {"a label's first letter wiped", none, none,
+         [&](PixelBuffer &screen, const nlohmann::json &gadgets) {
+             const Rect cycle = box(gadgets, CycleId);
+             Wipe(screen, {cycle.left - 4 - 32, cycle.top, 8, cycle.height}, {Text});
+         },
+         "gadget 2: its label shows \"ime\", the dump has \"Time\""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        row.before();
+        const nlohmann::json dump = host::DumpScreen();
+        ASSERT_EQ(testing_support::CompareWithDump(host::ComposeScreen(), dump), "");
+        row.change();
+        PixelBuffer screen = host::ComposeScreen();
+        row.alter(screen, dump["windows"][0]["gadgets"]);
+        const std::string found = testing_support::CompareWithDump(screen, dump);
+        EXPECT_NE(found.find(row.found), std::string::npos) << found;
+    }
+}
+
+// The window's title bar and its place: a title cut or wiped, and a window a pixel away from
+// where its dump has it in any direction.
+TEST_F(ScreenCompareTest, ATitleOrAPlaceAPixelWrongIsFound) {
+    const nlohmann::json dump = host::DumpScreen();
+    const nlohmann::json &window = dump["windows"][0];
+    const Rect frame{window["left"], window["top"], window["width"], window["height"]};
+    const int barHeight = window["inner"]["top"].get<int>() - frame.top;
+    {
+        SCOPED_TRACE("the title's last letter wiped");
+        PixelBuffer screen = host::ComposeScreen();
+        // " Shown" starts after the close gadget and its gap, with a blank.
+        const int left = frame.left + window["closeGadget"]["width"].get<int>() + 4;
+        Wipe(screen, {left + 5 * 8, frame.top + 1, 8, barHeight - 2}, {host::TextPen});
+        const std::string found = testing_support::CompareWithDump(screen, dump);
+        EXPECT_NE(found.find("its title bar shows \"Show\""), std::string::npos) << found;
+        Wipe(screen, {left, frame.top + 1, 6 * 8, barHeight - 2}, {host::TextPen});
+        const std::string wiped = testing_support::CompareWithDump(screen, dump);
+        EXPECT_NE(wiped.find("its title bar shows \"\""), std::string::npos) << wiped;
+    }
+    struct Row {
+        const char *name;
+        const char *key;
+        int by;
+        const char *found;
+    };
+    const Row rows[] = {
+        {"a pixel to the left", "left", -1, "pixels of its frame are not drawn"},
+        {"a pixel to the right", "left", 1, "pixels of its frame are not drawn"},
+        {"a pixel up", "top", -1, "pixels of its frame are not drawn"},
+        {"a pixel down", "top", 1, "pixels of its frame are not drawn"},
+        {"a pixel narrower", "width", -1, "pixels of its frame are not drawn"},
+        {"a pixel wider", "width", 1, "pixels of its frame are not drawn"},
+        {"a pixel lower", "height", -1, "pixels of its frame are not drawn"},
+        {"a pixel taller", "height", 1, "pixels of its frame are not drawn"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        nlohmann::json changed = dump;
+        changed["windows"][0][row.key] = window[row.key].get<int>() + row.by;
+        const std::string found = testing_support::CompareWithDump(host::ComposeScreen(), changed);
+        EXPECT_NE(found.find(row.found), std::string::npos) << found;
+    }
+    for (const char *key : {"left", "top", "width", "height"}) {
+        for (int by : {-1, 1}) {
+            SCOPED_TRACE(std::string("the inner area's ") + key + " by " + std::to_string(by));
+            nlohmann::json changed = dump;
+            changed["windows"][0]["inner"][key] = window["inner"][key].get<int>() + by;
+            const std::string found =
+                testing_support::CompareWithDump(host::ComposeScreen(), changed);
+            EXPECT_NE(found.find("pixels of its inner area's edge are not drawn"),
+                      std::string::npos)
+                << found;
+        }
+    }
 }
 
 } // namespace
