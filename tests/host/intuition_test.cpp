@@ -1,6 +1,7 @@
 // Tests of the host's intuition: window geometry, which messages reach a window, the close,
 // depth and drag gadgets, gadget routing with a small test gadget class, ports and their owners.
 #include "host/intuition.h"
+#include "tests/support/headless_screen.h"
 
 #include "host/core/clock.h"
 
@@ -15,15 +16,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 IntuitionIFace *Intuition() {
     return reinterpret_cast<IntuitionIFace *>(host::IntuitionMainInterface());
@@ -98,22 +95,13 @@ std::vector<Taken> TakeAll(MsgPort *port) {
     return taken;
 }
 
-class IntuitionTest : public testing::Test {
+class IntuitionTest : public testing_support::HeadlessScreenTest {
 protected:
-    void SetUp() override {
-        script_ = fs::temp_directory_path() / ("intuition-" + std::to_string(getpid()) + ".txt");
-        std::ofstream{script_};
-        setenv("AMIGA_HOST_DISPLAY", "headless", 1);
-        setenv("AMIGA_HOST_INPUT", script_.c_str(), 1);
-        setenv("AMIGA_HOST_SCREEN", "640x480", 1);
-        unsetenv("AMIGA_HOST_FAIL");
-    }
     void TearDown() override {
         for (Window *window : opened_) {
             Intuition()->CloseWindow(window);
         }
-        host::DiscardScreen();
-        fs::remove(script_);
+        HeadlessScreenTest::TearDown();
     }
 
     Window *Open(LONG left, LONG top, LONG width, LONG height, ULONG flags, ULONG idcmp,
@@ -140,7 +128,6 @@ protected:
         host::PointerRelease(x, y, shift);
     }
 
-    fs::path script_;
     std::vector<Window *> opened_;
 };
 

@@ -5,6 +5,7 @@
 #include "host/exec.h"
 #include "host/gadtools.h"
 #include "host/intuition.h"
+#include "tests/support/headless_screen.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/gadtools.h>
@@ -13,15 +14,10 @@
 #include <proto/exec.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 IntuitionIFace *Intuition() {
     return reinterpret_cast<IntuitionIFace *>(host::IntuitionMainInterface());
@@ -56,14 +52,10 @@ Gadget *MakeChain(APTR visualInfo) {
     return head;
 }
 
-class OwnershipTest : public testing::Test {
+class OwnershipTest : public testing_support::HeadlessScreenTest {
 protected:
     void SetUp() override {
-        script_ = fs::temp_directory_path() / ("ownership-" + std::to_string(getpid()) + ".txt");
-        std::ofstream{script_};
-        setenv("AMIGA_HOST_DISPLAY", "headless", 1);
-        setenv("AMIGA_HOST_INPUT", script_.c_str(), 1);
-        setenv("AMIGA_HOST_SCREEN", "640x480", 1);
+        HeadlessScreenTest::SetUp();
         ports_ = host::MessagePortCount();
         signals_ = host::SignalCount();
     }
@@ -72,13 +64,11 @@ protected:
         EXPECT_TRUE(host::OpenWindowTitles().empty());
         EXPECT_EQ(host::GadgetChainCount(), 0);
         EXPECT_EQ(host::VisualInfoCount(), 0);
-        host::DiscardScreen();
+        HeadlessScreenTest::TearDown();
         EXPECT_EQ(host::MessagePortCount(), ports_);
         EXPECT_EQ(host::SignalCount(), signals_);
-        fs::remove(script_);
     }
 
-    fs::path script_;
     int ports_ = 0;
     int signals_ = 0;
 };

@@ -3,6 +3,8 @@
 // part, the way a gadget changed without being drawn again would.
 #include "tests/support/screen.h"
 
+#include "tests/support/headless_screen.h"
+
 #include "host/core/libraries.h"
 #include "host/intuition.h"
 
@@ -193,17 +195,12 @@ GadToolsIFace *GT() {
 }
 
 // A window of the host with one gadget of each kind the editor and the file requester show.
-class ScreenCompareTest : public testing::Test {
+class ScreenCompareTest : public testing_support::HeadlessScreenTest {
 protected:
     enum { ButtonId = 1, CycleId, StringId, IntegerId, ListId, CheckboxId, GhostId, MxId };
 
     void SetUp() override {
-        script_ = fs::temp_directory_path() / ("screen-" + std::to_string(getpid()) + ".txt");
-        std::ofstream{script_};
-        setenv("AMIGA_HOST_DISPLAY", "headless", 1);
-        setenv("AMIGA_HOST_INPUT", script_.c_str(), 1);
-        setenv("AMIGA_HOST_SCREEN", "640x480", 1);
-        unsetenv("AMIGA_HOST_FAIL");
+        HeadlessScreenTest::SetUp();
         screen_ = Intuition()->LockPubScreen(nullptr);
         ASSERT_NE(screen_, nullptr);
         window_ = Intuition()->OpenWindowTags(
@@ -244,8 +241,7 @@ protected:
         GT()->FreeGadgets(gadgets_);
         GT()->FreeVisualInfo(visualInfo_);
         Intuition()->UnlockPubScreen(nullptr, screen_);
-        host::DiscardScreen();
-        fs::remove(script_);
+        HeadlessScreenTest::TearDown();
     }
 
     template <typename... Tags>
@@ -272,7 +268,6 @@ protected:
         return testing_support::CompareWithDump(host::ComposeScreen(), dump);
     }
 
-    fs::path script_;
     Screen *screen_ = nullptr;
     Window *window_ = nullptr;
     APTR visualInfo_ = nullptr;

@@ -5,6 +5,7 @@
 #include "host/core/libraries.h"
 #include "host/exec.h"
 #include "host/intuition.h"
+#include "tests/support/headless_screen.h"
 
 #include <gtest/gtest.h>
 #include <interfaces/intuition.h>
@@ -13,14 +14,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 IntuitionIFace *Intuition() {
@@ -76,24 +74,15 @@ Lines ButtonLabels(const nlohmann::json &window) {
     return labels;
 }
 
-class RequesterTest : public testing::Test {
+class RequesterTest : public testing_support::HeadlessScreenTest {
 protected:
     void SetUp() override {
-        script_ = fs::temp_directory_path() / ("requester-" + std::to_string(getpid()) + ".txt");
-        std::ofstream{script_};
-        setenv("AMIGA_HOST_DISPLAY", "headless", 1);
-        setenv("AMIGA_HOST_INPUT", script_.c_str(), 1);
-        setenv("AMIGA_HOST_SCREEN", "640x480", 1);
+        HeadlessScreenTest::SetUp();
         // The screen installs the presenter's hook when it is made; the user's goes over it.
         Intuition()->UnlockPubScreen(nullptr, Intuition()->LockPubScreen(nullptr));
         host::SetIdleHook(ClickAsTheUser);
         TheUser = {};
     }
-    void TearDown() override {
-        host::DiscardScreen();
-        fs::remove(script_);
-    }
-
     // Shows the requester and clicks the button labelled click; its answer.
     static LONG Ask(const char *title, const char *text, const char *gadgets,
                     std::vector<APTR> args, const std::string &click) {
@@ -103,8 +92,6 @@ protected:
         return Intuition()->EasyRequestArgs(nullptr, &easy, nullptr,
                                             args.empty() ? nullptr : args.data());
     }
-
-    fs::path script_;
 };
 
 TEST_F(RequesterTest, TheWindowShowsTheTitleTheTextInLinesAndTheButtons) {
