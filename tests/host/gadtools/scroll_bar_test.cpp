@@ -1,7 +1,6 @@
-// Tests of the host's GadTools kinds with a scroll bar, the slider, the scroller and the list
-// view: what presses on the arrows, the track and the knob do, where a dragged knob goes, and
-// that each part answers where it is drawn.
-#include "tests/host/gadtools_fixture.h"
+// Tests of host/gadtools/scroll_bar.cpp through the kinds that share it: its parts answer where
+// they are drawn, a held arrow repeats on the ticks, and a dragged knob follows the pointer.
+#include "tests/host/gadtools/fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,222 +10,11 @@
 
 namespace {
 
+using gadtools_testing::Drawing;
 using gadtools_testing::Entries;
 using gadtools_testing::GadToolsTest;
 using gadtools_testing::GT;
 using gadtools_testing::RecordingSite;
-
-// A gadget of the fixture drawn on the background, read back relative to the gadget.
-class Drawing {
-public:
-    explicit Drawing(struct Gadget *gadget) : gadget_(gadget) {
-        host::Canvas canvas{&pixels_, 0, 0, {0, 0, pixels_.width, pixels_.height}};
-        host::GadgetClassOf(gadget)->Render(gadget, canvas);
-    }
-    const std::vector<uint8_t> &pens() const { return pixels_.pens; }
-    uint8_t At(int x, int y) const {
-        return pixels_.pens[size_t(gadget_->TopEdge + y) * pixels_.width + gadget_->LeftEdge + x];
-    }
-    // Where the knob starts: the first lit pixel along the axis past the frame's edge at 0, on
-    // the line across it at across.
-    int KnobStart(int across, bool vertical) const {
-        for (int at = 1; at < (vertical ? gadget_->Height : gadget_->Width); ++at) {
-            if (At(vertical ? across : at, vertical ? at : across) == host::ShinePen) {
-                return at;
-            }
-        }
-        return -1;
-    }
-    // Where the knob ends: its first dark pixel along the axis, its far edge.
-    int KnobEnd(int across, bool vertical) const {
-        const int length = vertical ? gadget_->Height : gadget_->Width;
-        for (int at = KnobStart(across, vertical); at > 0 && at < length; ++at) {
-            if (At(vertical ? across : at, vertical ? at : across) == host::ShadowPen) {
-                return at;
-            }
-        }
-        return -1;
-    }
-
-private:
-    struct Gadget *gadget_;
-    host::PixelBuffer pixels_{320, 200, std::vector<uint8_t>(320 * 200, host::BackgroundPen)};
-};
-
-TEST_F(GadToolsTest, SliderFollowsTheKnobAndKeepsItsLevelInRange) {
-    struct Gadget *slider = Make(SLIDER_KIND, 104, 12, nullptr, GTSL_Min, 0, GTSL_Max, 10,
-                                 GTSL_Level, 20, GTSL_LevelFormat, "%2ld", GTSL_MaxLevelLen, 2,
-                                 GA_Immediate, TRUE, GA_RelVerify, TRUE, TAG_DONE);
-    EXPECT_EQ(Dump(slider)["level"], 10) << "a level above the maximum is held at it";
-    GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 0, TAG_DONE);
-    // A 100-pixel track with 11 levels: a 9-pixel knob at x 2, moving 9.1 pixels a level.
-    RecordingSite site;
-    host::GadgetClass &drag = ClassOf(slider);
-    drag.PointerDown(slider, site, {4, 5, false});
-    drag.PointerMove(slider, site, {4 + 46, 5, false});
-    drag.PointerUp(slider, site, {4 + 46, 5, false}, true);
-    ASSERT_EQ(site.reports.size(), 3u);
-    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETDOWN);
-    EXPECT_EQ(site.reports[0].code, 0);
-    EXPECT_EQ(site.reports[1].idcmpClass, IDCMP_MOUSEMOVE);
-    EXPECT_EQ(site.reports[1].code, 5);
-    EXPECT_EQ(site.reports[2].idcmpClass, IDCMP_GADGETUP);
-    EXPECT_EQ(site.reports[2].code, 5);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 5);
-
-    site.reports.clear();
-    drag.PointerDown(slider, site, {50, 5, false}); // on the knob, now at x 47 to 55
-    drag.PointerMove(slider, site, {500, 5, false});
-    drag.PointerUp(slider, site, {500, 5, false}, false);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 10);
-    // A click beside the knob steps one level towards the click.
-    Click(slider, site, 2, 5);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 9);
-}
-
-// A vertical slider has its minimum at the bottom and its maximum at the top; a click beside the
-// knob steps one level towards the click.
-TEST_F(GadToolsTest, AVerticalSliderRisesFromItsMinimumAtTheBottom) {
-    // 100 pixels of track for 11 levels: a 9-pixel knob that starts at 2 to 93.
-    struct Gadget *slider = Make(SLIDER_KIND, 12, 104, nullptr, GTSL_Min, 0, GTSL_Max, 10,
-                                 GTSL_Level, 0, PGA_Freedom, LORIENT_VERT, TAG_DONE);
-    const struct {
-        LONG level;
-        int knobStart;
-    } rows[] = {{0, 93}, {5, 47}, {10, 2}};
-    for (const auto &row : rows) {
-        GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, row.level, TAG_DONE);
-        EXPECT_EQ(Drawing(slider).KnobStart(5, true), row.knobStart) << "level " << row.level;
-    }
-    GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 5, TAG_DONE);
-    RecordingSite site;
-    Click(slider, site, 5, 4);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 6) << "a click above the knob raises the level";
-    Click(slider, site, 5, 100);
-    Click(slider, site, 5, 100);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 4) << "a click below it lowers the level";
-    // Dragging the knob up raises the level.
-    host::GadgetClass &drag = ClassOf(slider);
-    int start = Drawing(slider).KnobStart(5, true);
-    drag.PointerDown(slider, site, {5, start + 2, false});
-    drag.PointerMove(slider, site, {5, -50, false});
-    drag.PointerUp(slider, site, {5, -50, false}, false);
-    EXPECT_EQ(GetLong(slider, GTSL_Level), 10);
-}
-
-TEST_F(GadToolsTest, ASlidersLevelStandsWhereItsPlaceSaysAndElseAtTheLeft) {
-    auto slider = [&](ULONG place) {
-        return Make(SLIDER_KIND, 100, 12, "Level", GTSL_Max, 20, GTSL_Level, 7, GTSL_LevelFormat,
-                    "%2ld", GTSL_LevelPlace, place, TAG_DONE);
-    };
-    const std::vector<uint8_t> left = Drawing(slider(PLACETEXT_LEFT)).pens();
-    for (ULONG place : {PLACETEXT_RIGHT, PLACETEXT_ABOVE, PLACETEXT_BELOW, PLACETEXT_IN}) {
-        EXPECT_NE(Drawing(slider(place)).pens(), left) << "place " << place;
-    }
-    const ULONG unknown[] = {0, PLACETEXT_LEFT | PLACETEXT_RIGHT, 0x100};
-    for (ULONG place : unknown) {
-        EXPECT_EQ(Drawing(slider(place)).pens(), left) << "place " << place;
-    }
-}
-
-TEST_F(GadToolsTest, ScrollerMovesByItsArrowsAndPagesAndNeverPastTheEnd) {
-    struct Gadget *scroller =
-        Make(SCROLLER_KIND, 18, 126, "", GTSC_Top, 0, GTSC_Total, 20, GTSC_Visible, 5, GTSC_Arrows,
-             13, GA_RelVerify, TRUE, PGA_Freedom, LORIENT_VERT, TAG_DONE);
-    // Track 100 pixels from y 2, then the up arrow at 104 and the down arrow at 117.
-    struct Row {
-        int y;
-        LONG top;
-    };
-    // A click in the track beside the knob pages by the visible part less one.
-    const Row rows[] = {{120, 1}, {120, 2}, {108, 1}, {108, 0}, {108, 0},  {90, 4},
-                        {90, 8},  {90, 12}, {90, 15}, {90, 15}, {120, 15}, {3, 11}};
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        RecordingSite site;
-        Click(scroller, site, 8, rows[i].y);
-        EXPECT_EQ(GetLong(scroller, GTSC_Top), rows[i].top) << "row " << i;
-        ASSERT_EQ(site.reports.size(), 1u) << "row " << i;
-        EXPECT_EQ(site.reports[0].code, rows[i].top) << "row " << i;
-    }
-    nlohmann::json dump = Dump(scroller);
-    EXPECT_EQ(dump["scrollTop"], 11);
-    EXPECT_EQ(dump["total"], 20);
-    EXPECT_EQ(dump["visible"], 5);
-    GT()->GT_SetGadgetAttrs(scroller, nullptr, nullptr, GTSC_Total, 8, TAG_DONE);
-    EXPECT_EQ(GetLong(scroller, GTSC_Top), 3) << "the top follows a smaller total";
-}
-
-TEST_F(GadToolsTest, ListviewSelectsTheClickedEntryAndScrollsWithItsArrows) {
-    Entries entries(12);
-    struct List &list = entries.list;
-    // 4 + 5 rows of 9 pixels (spacing 1) high: five entries show.
-    struct Gadget *view =
-        Make(LISTVIEW_KIND, 120, 49, "Files", GTLV_Labels, &list, GTLV_Top, 1, LAYOUTA_Spacing, 1,
-             GTLV_Selected, 3, GTLV_ScrollWidth, 18, TAG_DONE);
-    nlohmann::json dump = Dump(view);
-    EXPECT_EQ(dump["scrollTop"], 1);
-    EXPECT_EQ(dump["selected"], 3);
-    EXPECT_EQ(dump["labels"].size(), 12u);
-    EXPECT_EQ(dump["labels"][11], "Entry 11");
-
-    RecordingSite site;
-    Click(view, site, 20, 2 + 2 * 9 + 4);
-    ASSERT_EQ(site.reports.size(), 1u);
-    EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
-    EXPECT_EQ(site.reports[0].code, 3) << "the third row shown is entry 3";
-    Click(view, site, 20, 2 + 4 * 9 + 4);
-    EXPECT_EQ(GetLong(view, GTLV_Selected), 5);
-
-    site.reports.clear();
-    for (int i = 0; i < 10; ++i) {
-        Click(view, site, 110, 45); // the down arrow
-    }
-    EXPECT_EQ(GetLong(view, GTLV_Top), 7) << "the last entry shows at the bottom, no further";
-    Click(view, site, 110, 30); // the up arrow
-    EXPECT_EQ(GetLong(view, GTLV_Top), 6);
-    EXPECT_TRUE(site.reports.empty()) << "scrolling the view is the list view's own business";
-
-    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, ~uintptr_t{0}, TAG_DONE);
-    EXPECT_EQ(Dump(view)["labels"].size(), 0u);
-    GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Labels, &list, GTLV_Selected, ~0u,
-                            TAG_DONE);
-    EXPECT_EQ(Dump(view)["selected"], -1);
-}
-
-// Only a row that shows an entry chooses one: the rows below the last entry, and the frame
-// above the first row, choose nothing and report nothing.
-TEST_F(GadToolsTest, AClickBelowTheLastEntryChoosesNothing) {
-    Entries entries(3);
-    // Five rows of 9 pixels from y 2, three of them showing an entry.
-    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
-                               LAYOUTA_Spacing, 1, GTLV_Selected, 0, TAG_DONE);
-    const struct {
-        const char *where;
-        int y;
-        LONG selected; // afterwards, and the code reported; -1: nothing reported
-    } rows[] = {
-        {"the last entry's first line", 2 + 2 * 9, 2},
-        {"the last entry's last line", 2 + 3 * 9 - 1, 2},
-        {"the first line below the last entry", 2 + 3 * 9, -1},
-        {"the middle of the first empty row", 2 + 3 * 9 + 4, -1},
-        {"the last empty row", 2 + 4 * 9 + 4, -1},
-        {"the frame above the first row", 1, -1},
-        {"the first entry", 2, 0},
-    };
-    LONG selected = 0;
-    for (const auto &row : rows) {
-        RecordingSite site;
-        Click(view, site, 20, row.y);
-        if (row.selected >= 0) {
-            selected = row.selected;
-            ASSERT_EQ(site.reports.size(), 1u) << row.where;
-            EXPECT_EQ(site.reports[0].code, row.selected) << row.where;
-        } else {
-            EXPECT_TRUE(site.reports.empty()) << row.where;
-        }
-        EXPECT_EQ(GetLong(view, GTLV_Selected), selected) << row.where;
-    }
-}
 
 TEST_F(GadToolsTest, TheArrowsAndTheTrackAnswerWhereTheyAreDrawn) {
     // A horizontal scroller whose 13-pixel arrows follow a track framed up to x 133, and a list
@@ -375,8 +163,6 @@ TEST_F(GadToolsTest, ADraggedKnobStaysUnderThePointer) {
     }
 }
 
-} // namespace
-
 // A knob dragged back until it starts the track, or past that, is at the first position, and one
 // dragged on until it ends the track, or past that, at the last, from wherever it was taken:
 // however many positions share a pixel, the ends of the track are the ends of the range.
@@ -499,44 +285,4 @@ TEST_F(GadToolsTest, AnArrowAnswersFromItsFirstPixelToItsLastAndNoFurther) {
     EXPECT_EQ(GetLong(view, GTLV_Selected), 6) << "the fourth row shown, from entry 3";
 }
 
-// An entry is picked by its release over the list view: a press on one that is let go outside
-// the gadget, on any side, reports nothing, and a later release inside after a press on no
-// entry reports nothing either.
-TEST_F(GadToolsTest, AListEntryPressedAndReleasedOutsideTheListPicksNothing) {
-    Entries entries(12);
-    struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
-                               LAYOUTA_Spacing, 1, GTLV_ScrollWidth, 18, TAG_DONE);
-    using Point = host::PointerEvent;
-    const struct {
-        const char *name;
-        Point release;
-        bool inside;
-    } rows[] = {
-        {"past the right edge", {120, 20}, false},
-        {"below", {20, 49}, false},
-        {"above", {20, -1}, false},
-        {"left of it", {-1, 20}, false},
-        {"far away", {400, 300}, false},
-        {"on its last pixel", {119, 48}, true},
-        {"on another entry", {20, 40}, true},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        RecordingSite site;
-        host::GadgetClass &list = ClassOf(view);
-        list.PointerDown(view, site, {20, 12});
-        list.PointerMove(view, site, row.release);
-        list.PointerUp(view, site, row.release, row.inside);
-        if (row.inside) {
-            ASSERT_EQ(site.reports.size(), 1u);
-            EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
-            EXPECT_EQ(site.reports[0].code, 1) << "the entry pressed";
-        } else {
-            EXPECT_TRUE(site.reports.empty());
-        }
-        // A press on the bar, released inside, picks nothing after it.
-        site.reports.clear();
-        Click(view, site, 110, 10);
-        EXPECT_TRUE(site.reports.empty());
-    }
-}
+} // namespace

@@ -1,5 +1,6 @@
 // The fixture of the host's GadTools tests: a context with a visual information, gadgets made
-// on it, a site that records what they report, and the calls the tests drive them with.
+// on it, a site that records what they report, the calls the tests drive them with, and a
+// gadget's drawing read back.
 #pragma once
 
 #include "host/core/libraries.h"
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace gadtools_testing {
+
+// Labels for the cycle and MX gadgets.
+const char *const Colours[] = {"Red", "Green", "Blue", nullptr};
 
 inline struct GadToolsIFace *GT() {
     return reinterpret_cast<struct GadToolsIFace *>(host::GadToolsMainInterface());
@@ -197,6 +201,43 @@ protected:
     struct Gadget *context_ = nullptr;
     struct Gadget *last_ = nullptr;
     int gadgetsBefore_ = 0;
+};
+
+// A gadget of the fixture drawn on the background, read back relative to the gadget.
+class Drawing {
+public:
+    explicit Drawing(struct Gadget *gadget) : gadget_(gadget) {
+        host::Canvas canvas{&pixels_, 0, 0, {0, 0, pixels_.width, pixels_.height}};
+        host::GadgetClassOf(gadget)->Render(gadget, canvas);
+    }
+    const std::vector<uint8_t> &pens() const { return pixels_.pens; }
+    uint8_t At(int x, int y) const {
+        return pixels_.pens[size_t(gadget_->TopEdge + y) * pixels_.width + gadget_->LeftEdge + x];
+    }
+    // Where the knob starts: the first lit pixel along the axis past the frame's edge at 0, on
+    // the line across it at across.
+    int KnobStart(int across, bool vertical) const {
+        for (int at = 1; at < (vertical ? gadget_->Height : gadget_->Width); ++at) {
+            if (At(vertical ? across : at, vertical ? at : across) == host::ShinePen) {
+                return at;
+            }
+        }
+        return -1;
+    }
+    // Where the knob ends: its first dark pixel along the axis, its far edge.
+    int KnobEnd(int across, bool vertical) const {
+        const int length = vertical ? gadget_->Height : gadget_->Width;
+        for (int at = KnobStart(across, vertical); at > 0 && at < length; ++at) {
+            if (At(vertical ? across : at, vertical ? at : across) == host::ShadowPen) {
+                return at;
+            }
+        }
+        return -1;
+    }
+
+private:
+    struct Gadget *gadget_;
+    host::PixelBuffer pixels_{320, 200, std::vector<uint8_t>(320 * 200, host::BackgroundPen)};
 };
 
 } // namespace gadtools_testing
