@@ -113,15 +113,12 @@ int FileRequesterCount() {
 }
 
 struct Interface *AslMainInterface() {
-    static AslIFace iface = [] {
-        AslIFace made{};
-        made.Data.Name = "main";
-        made.Data.Version = 1;
-        made.AllocAslRequest = AllocAslRequest;
-        made.AslRequest = AslRequest;
-        made.FreeAslRequest = FreeAslRequest;
-        return made;
-    }();
+    static AslIFace iface = {
+        .Data = {},
+        .AllocAslRequest = AllocAslRequest,
+        .AslRequest = AslRequest,
+        .FreeAslRequest = FreeAslRequest,
+    };
     return reinterpret_cast<struct Interface *>(&iface);
 }
 

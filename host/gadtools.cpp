@@ -333,24 +333,21 @@ int GadToolsGadgetCount() {
 }
 
 struct Interface *GadToolsMainInterface() {
-    static GadToolsIFace iface = [] {
-        GadToolsIFace made{};
-        made.Data.Name = "main";
-        made.Data.Version = 1;
-        made.CreateContext = CreateContext;
-        made.CreateGadgetA = CreateGadgetA;
-        made.FreeGadgets = FreeGadgets;
-        made.GetVisualInfoA = GetVisualInfoA;
-        made.FreeVisualInfo = FreeVisualInfo;
-        made.GT_SetGadgetAttrsA = GT_SetGadgetAttrsA;
-        made.GT_GetGadgetAttrsA = GT_GetGadgetAttrsA;
-        made.GT_GetIMsg = GT_GetIMsg;
-        made.GT_ReplyIMsg = GT_ReplyIMsg;
-        made.GT_BeginRefresh = GT_BeginRefresh;
-        made.GT_EndRefresh = GT_EndRefresh;
-        made.GT_RefreshWindow = GT_RefreshWindow;
-        return made;
-    }();
+    static GadToolsIFace iface = {
+        .Data = {},
+        .CreateContext = CreateContext,
+        .CreateGadgetA = CreateGadgetA,
+        .FreeGadgets = FreeGadgets,
+        .GetVisualInfoA = GetVisualInfoA,
+        .FreeVisualInfo = FreeVisualInfo,
+        .GT_SetGadgetAttrsA = GT_SetGadgetAttrsA,
+        .GT_GetGadgetAttrsA = GT_GetGadgetAttrsA,
+        .GT_GetIMsg = GT_GetIMsg,
+        .GT_ReplyIMsg = GT_ReplyIMsg,
+        .GT_BeginRefresh = GT_BeginRefresh,
+        .GT_EndRefresh = GT_EndRefresh,
+        .GT_RefreshWindow = GT_RefreshWindow,
+    };
     return reinterpret_cast<struct Interface *>(&iface);
 }
 
