@@ -29,11 +29,12 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTNM_Number) {
-            StoreLong(data, number_);
-            return true;
-        }
-        return Kind::GetAttr(gadget, tag, data);
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTNM_Number, &Number::number_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
     bool Disables() const override { return false; }
 
@@ -75,11 +76,12 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTTX_Text) {
-            StorePointer(data, text_);
-            return true;
-        }
-        return Kind::GetAttr(gadget, tag, data);
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTTX_Text, &Text::text_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
     bool Disables() const override { return false; }
 

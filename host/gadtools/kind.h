@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 namespace host::gadtools {
 
@@ -66,6 +68,32 @@ private:
 // Writes a LONG or a pointer through the data of a GT_GetGadgetAttrs tag.
 void StoreLong(uintptr_t data, LONG value);
 void StorePointer(uintptr_t data, const void *value);
+
+// One row of a kind's attribute table: a tag GT_GetGadgetAttrs reads and the member of the kind
+// that holds it, a number or a pointer.
+template <typename K, typename M>
+struct Attribute {
+    Tag tag;
+    M K::*member;
+};
+
+// Stores the member of the table's row for tag through data; false when no row has the tag.
+template <typename K, typename... M>
+bool ReadAttribute(const K &kind, const std::tuple<Attribute<K, M>...> &table, Tag tag,
+                   uintptr_t data) {
+    const auto read = [&](const auto &row) {
+        if (row.tag != tag) {
+            return false;
+        }
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(kind.*row.member)>>) {
+            StorePointer(data, kind.*row.member);
+        } else {
+            StoreLong(data, kind.*row.member);
+        }
+        return true;
+    };
+    return std::apply([&](const auto &...rows) { return (read(rows) || ...); }, table);
+}
 
 // The top of a line of text centred in the height of a box.
 int TextTop(const Rect &box);

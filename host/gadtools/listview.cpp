@@ -50,16 +50,14 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTLV_Top) {
-            StoreLong(data, top_);
-        } else if (tag == GTLV_Selected) {
-            StoreLong(data, selected_);
-        } else if (tag == GTLV_Labels) {
-            StorePointer(data, labels_);
-        } else {
-            return Kind::GetAttr(gadget, tag, data);
-        }
-        return true;
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTLV_Top, &Listview::top_},
+            Attribute{GTLV_Selected, &Listview::selected_},
+            Attribute{GTLV_Labels, &Listview::labels_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
 
     void PointerDown(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event) override {

@@ -38,16 +38,14 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTPA_Color) {
-            StoreLong(data, color_);
-        } else if (tag == GTPA_ColorOffset) {
-            StoreLong(data, offset_);
-        } else if (tag == GTPA_ColorTable) {
-            StorePointer(data, table_);
-        } else {
-            return Kind::GetAttr(gadget, tag, data);
-        }
-        return true;
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTPA_Color, &Palette::color_},
+            Attribute{GTPA_ColorOffset, &Palette::offset_},
+            Attribute{GTPA_ColorTable, &Palette::table_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
 
     void PointerUp(struct Gadget *gadget, GadgetSite &site, const PointerEvent &event,

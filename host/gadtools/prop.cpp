@@ -108,16 +108,14 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTSC_Top) {
-            StoreLong(data, top_);
-        } else if (tag == GTSC_Total) {
-            StoreLong(data, total_);
-        } else if (tag == GTSC_Visible) {
-            StoreLong(data, visible_);
-        } else {
-            return Kind::GetAttr(gadget, tag, data);
-        }
-        return true;
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTSC_Top, &ScrollerKind::top_},
+            Attribute{GTSC_Total, &ScrollerKind::total_},
+            Attribute{GTSC_Visible, &ScrollerKind::visible_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
@@ -203,16 +201,14 @@ public:
     }
 
     bool GetAttr(const struct Gadget *gadget, Tag tag, uintptr_t data) const override {
-        if (tag == GTSL_Level) {
-            StoreLong(data, level_);
-        } else if (tag == GTSL_Min) {
-            StoreLong(data, min_);
-        } else if (tag == GTSL_Max) {
-            StoreLong(data, max_);
-        } else {
-            return Kind::GetAttr(gadget, tag, data);
-        }
-        return true;
+        // clang-format off
+        static constexpr std::tuple attributes{
+            Attribute{GTSL_Level, &SliderKind::level_},
+            Attribute{GTSL_Min, &SliderKind::min_},
+            Attribute{GTSL_Max, &SliderKind::max_},
+        };
+        // clang-format on
+        return ReadAttribute(*this, attributes, tag, data) || Kind::GetAttr(gadget, tag, data);
     }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
