@@ -34,7 +34,7 @@ Screen *LockPubScreen(CONST_STRPTR name) {
     }
     Screen *screen = DefaultScreen();
     if (screen != nullptr) {
-        Current()->locks++;
+        TheScreen()->locks++;
     }
     return screen;
 }
@@ -43,7 +43,7 @@ Screen *LockPubScreen(CONST_STRPTR name) {
 // their screen open by themselves, so unlocking it while windows stay open on it is fine; a
 // visual information describes the screen only while a lock keeps it.
 void UnlockPubScreen(CONST_STRPTR name, Screen *screen) {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (name != nullptr) {
         if (!NamesDefaultScreen(name)) {
             return;
@@ -139,7 +139,7 @@ Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     if (ShouldFail("OpenWindow") || DefaultScreen() == nullptr) {
         return nullptr;
     }
-    ScreenState &state = *Current();
+    ScreenState &state = *TheScreen();
     const WindowRequest request = ReadWindowTags(tags);
     LONG left = request.left;
     LONG top = request.top;
@@ -205,8 +205,8 @@ void CloseWindow(Window *window) {
     if (window == nullptr) {
         return;
     }
-    HostWindow &host = Known(window, "CloseWindow");
-    ScreenState &state = *Current();
+    HostWindow &host = HostWindowOf(window, "CloseWindow");
+    ScreenState &state = *TheScreen();
     if (state.press.window == &host) {
         state.press = {};
     }
@@ -230,8 +230,8 @@ void CloseWindow(Window *window) {
 }
 
 BOOL ModifyIDCMP(Window *window, ULONG flags) {
-    HostWindow &host = Known(window, "ModifyIDCMP");
-    ScreenState &state = *Current();
+    HostWindow &host = HostWindowOf(window, "ModifyIDCMP");
+    ScreenState &state = *TheScreen();
     if (flags == 0) {
         // A port Intuition made and still finds in UserPort goes away with its waiting messages.
         // A caller that took the port out of UserPort first has taken it over: Intuition gives
@@ -259,7 +259,7 @@ BOOL ModifyIDCMP(Window *window, ULONG flags) {
 }
 
 UWORD AddGList(Window *window, Gadget *gadget, UWORD position, WORD numGad, Requester *) {
-    Known(window, "AddGList");
+    HostWindowOf(window, "AddGList");
     if (gadget == nullptr) {
         return 0;
     }
@@ -279,7 +279,7 @@ UWORD AddGList(Window *window, Gadget *gadget, UWORD position, WORD numGad, Requ
 }
 
 void RefreshGList(Gadget *gadgets, Window *window, Requester *, WORD numGad) {
-    HostWindow &host = Known(window, "RefreshGList");
+    HostWindow &host = HostWindowOf(window, "RefreshGList");
     for (Gadget *gadget = gadgets; gadget != nullptr && numGad != 0;
          gadget = gadget->NextGadget, numGad--) {
         DrawGadget(host, gadget);

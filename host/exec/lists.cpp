@@ -8,7 +8,7 @@
 namespace host {
 namespace exec {
 
-Ownership &Owned() {
+Ownership &TheOwnership() {
     static Ownership &owned = *new Ownership;
     return owned;
 }
@@ -17,7 +17,7 @@ namespace {
 
 // The port whose message list this is, if exec made it.
 const MsgPort *PortOfList(const List *list) {
-    for (const MsgPort *port : Owned().ports) {
+    for (const MsgPort *port : TheOwnership().ports) {
         if (&port->mp_MsgList == list) {
             return port;
         }
@@ -29,7 +29,7 @@ const MsgPort *PortOfList(const List *list) {
 void Unlink(struct Node *node, const List *list) {
     node->ln_Pred->ln_Succ = node->ln_Succ;
     node->ln_Succ->ln_Pred = node->ln_Pred;
-    Ownership &owned = Owned();
+    Ownership &owned = TheOwnership();
     owned.listOf.erase(node);
     if (node->ln_Type == NT_MESSAGE && PortOfList(list) != nullptr) {
         owned.taken.insert(reinterpret_cast<const Message *>(node));
@@ -40,7 +40,8 @@ void Unlink(struct Node *node, const List *list) {
 
 // A list made anew holds none of the nodes it held before.
 void NewList(struct List *list) {
-    std::erase_if(Owned().listOf, [list](const auto &entry) { return entry.second == list; });
+    std::erase_if(TheOwnership().listOf,
+                  [list](const auto &entry) { return entry.second == list; });
     list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
     list->lh_Tail = nullptr;
     list->lh_TailPred = reinterpret_cast<Node *>(list);
@@ -51,7 +52,7 @@ void AddHead(struct List *list, struct Node *node) {
     node->ln_Pred = reinterpret_cast<Node *>(list);
     list->lh_Head->ln_Pred = node;
     list->lh_Head = node;
-    Owned().listOf[node] = list;
+    TheOwnership().listOf[node] = list;
 }
 
 void AddTail(struct List *list, struct Node *node) {
@@ -59,12 +60,12 @@ void AddTail(struct List *list, struct Node *node) {
     node->ln_Pred = list->lh_TailPred;
     list->lh_TailPred->ln_Succ = node;
     list->lh_TailPred = node;
-    Owned().listOf[node] = list;
+    TheOwnership().listOf[node] = list;
 }
 
 void Remove(struct Node *node) {
-    auto found = Owned().listOf.find(node);
-    if (found == Owned().listOf.end()) {
+    auto found = TheOwnership().listOf.find(node);
+    if (found == TheOwnership().listOf.end()) {
         HOST_PROGRAMMER_ERROR("Remove of a node that is in no list");
     }
     Unlink(node, found->second);
@@ -82,7 +83,7 @@ struct Node *RemHead(struct List *list) {
 } // namespace exec
 
 void ForgetMessage(Message *message) {
-    exec::Ownership &owned = exec::Owned();
+    exec::Ownership &owned = exec::TheOwnership();
     auto found = owned.listOf.find(&message->mn_Node);
     if (found != owned.listOf.end()) {
         exec::Unlink(&message->mn_Node, found->second);

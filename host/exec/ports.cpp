@@ -12,7 +12,7 @@ namespace {
 
 void Deliver(struct MsgPort *port, struct Message *message, UBYTE type) {
     message->mn_Node.ln_Type = type;
-    Owned().taken.erase(message);
+    TheOwnership().taken.erase(message);
     AddTail(&port->mp_MsgList, &message->mn_Node);
     switch (port->mp_Flags & 3) {
     case PA_SIGNAL:
@@ -36,10 +36,10 @@ struct MsgPort *CreateMsgPort() {
     port->mp_Node.ln_Type = NT_MSGPORT;
     port->mp_Flags = PA_SIGNAL;
     port->mp_SigBit = static_cast<UBYTE>(bit);
-    port->mp_SigTask = &Me().task;
+    port->mp_SigTask = &TheTask().task;
     NewList(&port->mp_MsgList);
 
-    Owned().ports.insert(port);
+    TheOwnership().ports.insert(port);
     return port;
 }
 
@@ -48,7 +48,7 @@ void DeleteMsgPort(struct MsgPort *port) {
     if (port == nullptr) {
         return;
     }
-    Ownership &owned = Owned();
+    Ownership &owned = TheOwnership();
     if (owned.ports.count(port) == 0) {
         HOST_PROGRAMMER_ERROR("DeleteMsgPort of a port CreateMsgPort did not make, or one "
                               "deleted already");
@@ -84,7 +84,7 @@ void ReplyMsg(struct Message *message) {
     if (message == nullptr) {
         return;
     }
-    if (Owned().taken.erase(message) == 0) {
+    if (TheOwnership().taken.erase(message) == 0) {
         HOST_PROGRAMMER_ERROR("ReplyMsg of a message that was not taken from its port, or was "
                               "replied already");
     }
@@ -93,8 +93,8 @@ void ReplyMsg(struct Message *message) {
         message->mn_Node.ln_Type = NT_FREEMSG;
         return;
     }
-    auto handler = Owned().handlers.find(replyPort);
-    if (handler != Owned().handlers.end()) {
+    auto handler = TheOwnership().handlers.find(replyPort);
+    if (handler != TheOwnership().handlers.end()) {
         message->mn_Node.ln_Type = NT_REPLYMSG;
         handler->second(message);
         return;
@@ -106,14 +106,14 @@ void ReplyMsg(struct Message *message) {
 
 void SetReplyHandler(MsgPort *port, ReplyHandler handler) {
     if (handler != nullptr) {
-        exec::Owned().handlers[port] = handler;
+        exec::TheOwnership().handlers[port] = handler;
     } else {
-        exec::Owned().handlers.erase(port);
+        exec::TheOwnership().handlers.erase(port);
     }
 }
 
 int MessagePortCount() {
-    return static_cast<int>(exec::Owned().ports.size());
+    return static_cast<int>(exec::TheOwnership().ports.size());
 }
 
 } // namespace host

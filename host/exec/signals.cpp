@@ -11,7 +11,7 @@
 namespace host {
 namespace exec {
 
-TaskState &Me() {
+TaskState &TheTask() {
     static TaskState &me = *[] {
         auto *state = new TaskState{};
         state->task.tc_Node.ln_Type = NT_TASK;
@@ -23,7 +23,7 @@ TaskState &Me() {
 }
 
 struct Task *FindTask(CONST_STRPTR name) {
-    Task *me = &Me().task;
+    Task *me = &TheTask().task;
     if (name == nullptr || std::strcmp(name, me->tc_Node.ln_Name) == 0) {
         return me;
     }
@@ -31,7 +31,7 @@ struct Task *FindTask(CONST_STRPTR name) {
 }
 
 BYTE AllocSignal(BYTE signalNum) {
-    Task &task = Me().task;
+    Task &task = TheTask().task;
     int bit = signalNum;
     if (signalNum == -1) {
         for (bit = 31; bit >= 0 && (task.tc_SigAlloc & (1UL << bit)) != 0; --bit) {
@@ -49,7 +49,7 @@ void FreeSignal(BYTE signalNum) {
     if (signalNum == -1) {
         return;
     }
-    Task &task = Me().task;
+    Task &task = TheTask().task;
     ULONG mask = signalNum >= 0 && signalNum <= 31 ? 1UL << signalNum : 0;
     if ((mask & ~SystemSignals & task.tc_SigAlloc) == 0) {
         HOST_PROGRAMMER_ERROR("FreeSignal of a signal that AllocSignal did not give");
@@ -59,14 +59,14 @@ void FreeSignal(BYTE signalNum) {
 }
 
 void Signal(struct Task *task, ULONG signals) {
-    if (task != &Me().task) {
+    if (task != &TheTask().task) {
         HOST_PROGRAMMER_ERROR("Signal to a task other than the program's own");
     }
     task->tc_SigRecvd |= signals;
 }
 
 ULONG SetSignal(ULONG newSignals, ULONG signalMask) {
-    Task &task = Me().task;
+    Task &task = TheTask().task;
     ULONG old = task.tc_SigRecvd;
     task.tc_SigRecvd = (old & ~signalMask) | (newSignals & signalMask);
     return old;
@@ -75,7 +75,7 @@ ULONG SetSignal(ULONG newSignals, ULONG signalMask) {
 // There is one task, so nothing else can raise a signal while it waits: when none is pending the
 // idle hook blocks for the presenter's input, which sends the messages that raise them.
 ULONG Wait(ULONG signalSet) {
-    TaskState &me = Me();
+    TaskState &me = TheTask();
     if (signalSet == 0) {
         HOST_PROGRAMMER_ERROR("Wait for no signal never returns");
     }
@@ -98,30 +98,30 @@ ULONG Wait(ULONG signalSet) {
 // unbalanced pair.
 
 void Forbid() {
-    ++Me().forbidNesting;
+    ++TheTask().forbidNesting;
 }
 
 void Permit() {
-    if (Me().forbidNesting == 0) {
+    if (TheTask().forbidNesting == 0) {
         HOST_PROGRAMMER_ERROR("Permit without Forbid");
     }
-    --Me().forbidNesting;
+    --TheTask().forbidNesting;
 }
 
 } // namespace exec
 
 void SetIdleHook(IdleHook hook) {
-    exec::Me().idleHook = hook;
+    exec::TheTask().idleHook = hook;
 }
 
 int ForbidNesting() {
-    return exec::Me().forbidNesting;
+    return exec::TheTask().forbidNesting;
 }
 
 // The signals AllocSignal gave that no port of exec's holds.
 int SignalCount() {
-    ULONG held = exec::Me().task.tc_SigAlloc & ~exec::SystemSignals;
-    for (const MsgPort *port : exec::Owned().ports) {
+    ULONG held = exec::TheTask().task.tc_SigAlloc & ~exec::SystemSignals;
+    for (const MsgPort *port : exec::TheOwnership().ports) {
         held &= ~(1UL << port->mp_SigBit);
     }
     return std::popcount(held);

@@ -30,7 +30,7 @@ struct TaskState {
 };
 
 // The program's one task, built on first use and never destroyed.
-TaskState &Me();
+TaskState &TheTask();
 
 // Who holds what: the lists nodes are in, the ports exec made and the messages taken from
 // them. Never destroyed, so calls made at exit still find it.
@@ -41,7 +41,7 @@ struct Ownership {
     std::unordered_map<const MsgPort *, ReplyHandler> handlers;
 };
 
-Ownership &Owned();
+Ownership &TheOwnership();
 
 // The calls, as IExec offers them.
 struct Library *OpenLibrary(CONST_STRPTR name, ULONG version);

@@ -75,7 +75,7 @@ namespace host {
 using namespace intuition;
 
 void ForgetGadget(const Gadget *gadget) {
-    if (ScreenState *state = Current()) {
+    if (ScreenState *state = TheScreen()) {
         if (state->press.gadget == gadget) {
             state->press = {};
         }
@@ -88,7 +88,7 @@ void ForgetGadget(const Gadget *gadget) {
 }
 
 const Window *WindowHolding(const Gadget *gadget) {
-    if (ScreenState *state = Current()) {
+    if (ScreenState *state = TheScreen()) {
         for (auto &host : state->windows) {
             for (const Gadget *attached = host->window.FirstGadget; attached != nullptr;
                  attached = attached->NextGadget) {
@@ -102,7 +102,7 @@ const Window *WindowHolding(const Gadget *gadget) {
 }
 
 void RefreshGadget(Window *window, Gadget *gadget) {
-    HostWindow *host = Find(Current(), window);
+    HostWindow *host = Find(TheScreen(), window);
     if (host == nullptr) {
         return;
     }

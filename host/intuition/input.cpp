@@ -59,7 +59,7 @@ HostWindow *WindowAt(ScreenState &state, int x, int y) {
 // The screen a pointer button goes down or up on, with the pointer's place and the shift key
 // noted; nullptr without a screen.
 ScreenState *NoteButton(int x, int y, bool shift) {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         return nullptr;
     }
@@ -209,7 +209,7 @@ void PointerPress(int x, int y, bool shift) {
 }
 
 void PointerMove(int x, int y) {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         return;
     }
@@ -281,7 +281,7 @@ void PointerRelease(int x, int y, bool shift) {
 }
 
 void KeyDown(const KeyPress &key) {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr || state->active == nullptr) {
         return;
     }
@@ -316,7 +316,7 @@ void KeyDown(const KeyPress &key) {
 }
 
 TickOutcome DeliverTicks() {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     HostWindow *host = state != nullptr ? state->active : nullptr;
     if (!AsksForTicks(host)) {
         if (state != nullptr) {
@@ -340,7 +340,7 @@ TickOutcome DeliverTicks() {
 }
 
 bool AskToClose() {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         return false;
     }

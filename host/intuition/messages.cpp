@@ -24,7 +24,7 @@ void Free(ScreenState &state, IntuiMessage *message) {
 }
 
 void FreeReplied(Message *message) {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     auto *intuiMessage = reinterpret_cast<IntuiMessage *>(message);
     if (state == nullptr || state->messages.count(intuiMessage) == 0) {
         HOST_PROGRAMMER_ERROR("a message came back to intuition that intuition never sent");
@@ -102,7 +102,7 @@ void Post(ScreenState &state, HostWindow &host, ULONG idcmpClass, UWORD code, AP
 
 // At exit, also one in the middle of a run, the messages and ports Intuition made go back.
 void FreeMessagesAtExit() {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr || IExec == nullptr) {
         return;
     }

@@ -70,7 +70,7 @@ void ReadScreenSize(const char *setting, int &width, int &height) {
 }
 
 void IdleUntilInput() {
-    if (ScreenState *state = Current()) {
+    if (ScreenState *state = TheScreen()) {
         state->presenter->AwaitInput();
     }
 }
@@ -79,7 +79,7 @@ void IdleUntilInput() {
 // its display; the screen itself stays for the report of what the program held.
 void CloseAtExit() {
     FreeMessagesAtExit();
-    if (ScreenState *state = Current()) {
+    if (ScreenState *state = TheScreen()) {
         SetIdleHook(nullptr);
         state->presenter.reset();
     }
@@ -112,7 +112,7 @@ std::unique_ptr<ScreenState> MakeScreen() {
 
 } // namespace
 
-ScreenState *Current() {
+ScreenState *TheScreen() {
     return Slot().screen.get();
 }
 
@@ -128,8 +128,8 @@ HostWindow *Find(ScreenState *state, const Window *window) {
     return nullptr;
 }
 
-HostWindow &Known(const Window *window, const char *call) {
-    HostWindow *host = Find(Current(), window);
+HostWindow &HostWindowOf(const Window *window, const char *call) {
+    HostWindow *host = Find(TheScreen(), window);
     if (host == nullptr) {
         ProgrammerError(__FILE__, __LINE__,
                         (std::string(call) + " of a window that is not open").c_str());
@@ -169,7 +169,7 @@ Screen *DefaultScreen() {
 
 std::vector<std::string> OpenWindowTitles() {
     std::vector<std::string> titles;
-    if (const ScreenState *state = Current()) {
+    if (const ScreenState *state = TheScreen()) {
         for (const auto &host : state->windows) {
             titles.push_back(host->title);
         }
@@ -178,7 +178,7 @@ std::vector<std::string> OpenWindowTitles() {
 }
 
 int PubScreenLockCount() {
-    const ScreenState *state = Current();
+    const ScreenState *state = TheScreen();
     return state != nullptr ? state->locks : 0;
 }
 
@@ -198,7 +198,7 @@ void DiscardScreen() {
 // Each row is composed apart and compared with what the screen held, so that the rows that
 // changed are known without a second copy of the screen.
 const PixelBuffer &ComposeScreen() {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         HOST_PROGRAMMER_ERROR("ComposeScreen without a screen");
     }
@@ -239,7 +239,7 @@ const PixelBuffer &ComposeScreen() {
 }
 
 RowBand TakeChangedRows() {
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         return {};
     }
@@ -250,7 +250,7 @@ RowBand TakeChangedRows() {
 
 std::vector<WindowView> WindowViews() {
     std::vector<WindowView> views;
-    ScreenState *state = Current();
+    ScreenState *state = TheScreen();
     if (state == nullptr) {
         return views;
     }

@@ -65,11 +65,11 @@ inline bool Contains(const Rect &box, int x, int y) {
 // ---- The screen and its window list (screen.cpp)
 
 // The screen made by DefaultScreen; nullptr before, and for AMIGA_HOST_SCREEN=none.
-ScreenState *Current();
+ScreenState *TheScreen();
 HostWindow *Find(ScreenState *state, const Window *window);
 // The host window of a window intuition opened and has not closed; anything else is a misuse
 // of the call named.
-HostWindow &Known(const Window *window, const char *call);
+HostWindow &HostWindowOf(const Window *window, const char *call);
 // The platform keeps the screen's window list front to back.
 void RelinkWindows(ScreenState &state);
 
