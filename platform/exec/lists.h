@@ -4,6 +4,11 @@
 
 #include <exec/nodes.h>
 
+/* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
+
 /* An empty list has lh_Head pointing at lh_Tail and lh_TailPred pointing at the list itself;
    lh_Tail is always NULL, which ends a walk along ln_Succ. */
 struct List {
@@ -19,6 +24,10 @@ struct MinList {
     struct MinNode *mlh_Tail;
     struct MinNode *mlh_TailPred;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
 
 #define IsListEmpty(list) ((list)->lh_TailPred == (struct Node *)(list))
 

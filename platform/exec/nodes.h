@@ -4,6 +4,12 @@
 
 #include <exec/types.h>
 
+/* On its own CPU the platform packs its structures to two bytes; the structures below must have
+   its layout there, since a program built for it reads and writes them in place. */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
+
 struct Node {
     struct Node *ln_Succ;
     struct Node *ln_Pred;
@@ -16,6 +22,10 @@ struct MinNode {
     struct MinNode *mln_Succ;
     struct MinNode *mln_Pred;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
 
 enum {
     NT_UNKNOWN = 0,

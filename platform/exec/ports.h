@@ -4,6 +4,11 @@
 
 #include <exec/lists.h>
 
+/* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
+
 struct MsgPort {
     struct Node mp_Node;
     UBYTE mp_Flags;
@@ -12,12 +17,16 @@ struct MsgPort {
     struct List mp_MsgList;
 };
 
-enum { PA_SIGNAL = 0, PA_SOFTINT = 1, PA_IGNORE = 2 };
-
 struct Message {
     struct Node mn_Node;
     struct MsgPort *mn_ReplyPort;
     UWORD mn_Length;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
+
+enum { PA_SIGNAL = 0, PA_SOFTINT = 1, PA_IGNORE = 2 };
 
 #endif

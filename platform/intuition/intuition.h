@@ -5,12 +5,19 @@
 #include <devices/inputevent.h>
 #include <exec/ports.h>
 #include <graphics/rastport.h>
+#include <graphics/text.h>
 #include <utility/tagitem.h>
 
 struct Window;
 struct Requester;
 struct IntuiText;
-struct NewWindow;
+struct Menu;
+struct Image;
+
+/* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
 
 struct Gadget {
     struct Gadget *NextGadget;
@@ -50,8 +57,28 @@ struct Screen {
     WORD MouseX;
     UWORD Flags;
     STRPTR Title;
+    STRPTR DefaultTitle;
     BYTE BarHeight;
+    BYTE BarVBorder;
+    BYTE BarHBorder;
+    BYTE MenuVBorder;
+    BYTE MenuHBorder;
+    BYTE WBorTop; /* the borders of the windows opened on the screen */
+    BYTE WBorLeft;
+    BYTE WBorRight;
+    BYTE WBorBottom;
+    struct TextAttr *Font; /* the screen's font */
+    UBYTE ViewPort[40];    /* the system's own, a display description */
     struct RastPort RastPort;
+    UBYTE BitMap[40];     /* the system's own, the screen's pixels */
+    UBYTE LayerInfo[102]; /* the system's own, the screen's layers */
+    struct Gadget *FirstGadget;
+    UBYTE DetailPen;
+    UBYTE BlockPen;
+    UWORD SaveColor0;
+    struct Layer *BarLayer;
+    UBYTE *ExtData;
+    UBYTE *UserData;
 };
 
 struct Window {
@@ -62,24 +89,48 @@ struct Window {
     WORD Height;
     WORD MouseY;
     WORD MouseX;
+    WORD MinWidth;
+    WORD MinHeight;
+    UWORD MaxWidth;
+    UWORD MaxHeight;
     ULONG Flags;
+    struct Menu *MenuStrip;
     STRPTR Title;
+    struct Requester *FirstRequest;
+    struct Requester *DMRequest;
+    WORD ReqCount;
     struct Screen *WScreen;
     struct RastPort *RPort; /* the inner area of a GIMMEZEROZERO window */
     BYTE BorderLeft;
     BYTE BorderTop;
     BYTE BorderRight;
     BYTE BorderBottom;
+    struct RastPort *BorderRPort;
     struct Gadget *FirstGadget;
+    struct Window *Parent;
+    struct Window *Descendant;
+    UWORD *Pointer;
+    BYTE PtrHeight;
+    BYTE PtrWidth;
+    BYTE XOffset;
+    BYTE YOffset;
     ULONG IDCMPFlags;
     struct MsgPort *UserPort;   /* where input messages arrive; NULL while IDCMPFlags is 0 */
     struct MsgPort *WindowPort; /* where replied messages go back */
+    struct IntuiMessage *MessageKey;
+    UBYTE DetailPen;
+    UBYTE BlockPen;
+    struct Image *CheckMark;
+    STRPTR ScreenTitle;
     WORD GZZMouseX;
     WORD GZZMouseY;
     WORD GZZWidth; /* size of the inner area */
     WORD GZZHeight;
+    UBYTE *ExtData;
     BYTE *UserData;
     struct Layer *WLayer;
+    struct TextFont *IFont;
+    ULONG MoreFlags;
 };
 
 /* Window Flags */
@@ -131,6 +182,27 @@ struct IntuiMessage {
     struct IntuiMessage *SpecialLink;
 };
 
+struct NewWindow {
+    WORD LeftEdge;
+    WORD TopEdge;
+    WORD Width;
+    WORD Height;
+    UBYTE DetailPen;
+    UBYTE BlockPen;
+    ULONG IDCMPFlags;
+    ULONG Flags;
+    struct Gadget *FirstGadget;
+    struct Image *CheckMark;
+    STRPTR Title;
+    struct Screen *Screen;
+    struct BitMap *BitMap;
+    WORD MinWidth;
+    WORD MinHeight;
+    UWORD MaxWidth;
+    UWORD MaxHeight;
+    UWORD Type;
+};
+
 /* Tags of OpenWindowTagList */
 #define WA_Dummy (TAG_USER + 99)
 #define WA_Left (WA_Dummy + 1)
@@ -157,5 +229,9 @@ struct EasyStruct {
     struct Screen *es_Screen;
     struct TagItem *es_TagList;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
 
 #endif

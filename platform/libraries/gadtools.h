@@ -2,9 +2,8 @@
 #ifndef LIBRARIES_GADTOOLS_H
 #define LIBRARIES_GADTOOLS_H
 
+#include <graphics/text.h>
 #include <intuition/intuition.h>
-
-struct TextAttr;
 
 #define GENERIC_KIND 0
 #define BUTTON_KIND 1
@@ -20,6 +19,11 @@ struct TextAttr;
 #define STRING_KIND 12
 #define TEXT_KIND 13
 
+/* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
+
 /* What describes a gadget to CreateGadgetA. */
 struct NewGadget {
     WORD ng_LeftEdge;
@@ -33,6 +37,10 @@ struct NewGadget {
     APTR ng_VisualInfo;
     APTR ng_UserData;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
 
 /* ng_Flags */
 #define PLACETEXT_LEFT 0x0001

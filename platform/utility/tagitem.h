@@ -6,12 +6,21 @@
 
 typedef ULONG Tag;
 
+/* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
+#ifdef __PPC__
+#pragma pack(2)
+#endif
+
 struct TagItem {
     Tag ti_Tag;
     /* A number or an address. 32 bits on the platform; on the host as wide as an address
        (host only). */
     unsigned long ti_Data;
 };
+
+#ifdef __PPC__
+#pragma pack()
+#endif
 
 #define TAG_DONE 0UL
 #define TAG_END 0UL
