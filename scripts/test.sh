@@ -2,8 +2,8 @@
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
 # settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
-# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh, and with
-# BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh.
+# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh and
+# scripts/check-layouts.sh, and with BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -40,6 +40,8 @@ echo "== the suite on 32-bit PowerPC, under qemu"
 if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     echo "== the program's own code against the SDK headers"
     bash "$top/scripts/check-sdk.sh" "$BRINDMARK_SDK_INCLUDE"
+    echo "== the structures' layouts against the SDK headers"
+    bash "$top/scripts/check-layouts.sh" "$BRINDMARK_SDK_INCLUDE"
 fi
 
 # Only where the platform's cross compiler is at hand (never in CI): the program built for it.
