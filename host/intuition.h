@@ -27,6 +27,9 @@ void PointerPress(int x, int y, bool shift);
 void PointerRelease(int x, int y, bool shift);
 void PointerMove(int x, int y);
 void KeyDown(const KeyPress &key);
+// The wheel turned by notches with the pointer at x, y: positive towards the user, which scrolls
+// a list on to later entries, negative away. The gadget under the pointer takes it.
+void PointerWheel(int x, int y, int notches);
 // The desktop window of the screen is being closed: the active window is asked to close (or,
 // failing that, the frontmost one with a close gadget). False when no window can be asked.
 bool AskToClose();

@@ -1,5 +1,6 @@
 // The list view: a recessed list of the ln_Name texts of a caller's List, with a scroller and
-// its two arrows at the right. A click on an entry selects it; the scroller only moves the view.
+// its two arrows at the right. A click on an entry selects it; the scroller and the mouse wheel
+// only move the view.
 #include "host/gadtools/kind.h"
 #include "host/gadtools/scroll_bar.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 // The height of each arrow box under the scroller's track.
 constexpr int ArrowHeight = 11;
+// The entries one notch of the mouse wheel scrolls.
+constexpr LONG WheelEntries = 3;
 
 // GTLV_Labels ~0 detaches the list while the caller changes it.
 const struct List *const DetachedList = reinterpret_cast<const struct List *>(~uintptr_t{0});
@@ -66,9 +69,9 @@ public:
         if (event.x < gadget->Width - scrollWidth_) {
             int index = top_ + (event.y - 2) / ItemHeight();
             if (!readOnly_ && event.y >= 2 && index < Count()) {
+                selectedBefore_ = selected_;
                 selected_ = index;
                 selecting_ = true;
-                ShowSelection(site);
             }
         } else if (LONG by =
                        bar_.Press(Bar(LocalBoxOf(gadget)), event.x, event.y, TravelOf(gadget))) {
@@ -98,12 +101,27 @@ public:
         }
     }
 
+    // An entry pressed is picked only by a release over the list view; let go elsewhere, the
+    // selection goes back to what it was, and nothing is reported.
     void PointerUp(struct Gadget *, GadgetSite &site, const PointerEvent &, bool inside) override {
         if (selecting_ && inside) {
+            ShowSelection(site);
             site.Report(IDCMP_GADGETUP, static_cast<UWORD>(selected_));
+        } else if (selecting_) {
+            selected_ = selectedBefore_;
+            site.Redraw();
         }
         selecting_ = false;
         bar_.Release();
+    }
+
+    // Each notch of the wheel scrolls the view by WheelEntries, without moving the selection.
+    void Wheel(struct Gadget *gadget, GadgetSite &site, int notches) override {
+        LONG top = ClampTop(gadget, top_ + LONG{notches} * WheelEntries);
+        if (top != top_) {
+            top_ = top;
+            site.Redraw();
+        }
     }
 
     void Render(const struct Gadget *gadget, const Canvas &canvas) override {
@@ -203,7 +221,8 @@ private:
     bool readOnly_ = false;
     bool showSelected_ = false;
     struct Gadget *showIn_ = nullptr;
-    bool selecting_ = false; // a press on an entry, reported on its release
+    bool selecting_ = false;   // a press on an entry, reported on its release
+    LONG selectedBefore_ = -1; // and the selection before it, for a release elsewhere
     ScrollBar bar_{true, ArrowHeight};
 };
 

@@ -85,6 +85,8 @@ public:
     // that asks for IDCMP_INTUITICKS, with the pointer where it is now: what a held press
     // repeats (the arrows of a scroll bar).
     virtual void Tick(struct Gadget *, GadgetSite &, const PointerEvent &) {}
+    // The mouse wheel turned by notches over the enabled gadget (positive towards the user).
+    virtual void Wheel(struct Gadget *, GadgetSite &, [[maybe_unused]] int notches) {}
 
     // Text fields: Intuition gives the keyboard to a gadget that takes keys when it is pressed,
     // and takes it away when the pointer goes down elsewhere.

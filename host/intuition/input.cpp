@@ -105,6 +105,26 @@ void Tick(ScreenState &state, HostWindow &host) {
     }
 }
 
+// The code IDCMP_VANILLAKEY reports for a key that stands for a character, -1 for any other.
+int VanillaCode(const KeyPress &key) {
+    switch (key.key) {
+    case KeyPress::Key::Character:
+        return static_cast<unsigned char>(key.character);
+    case KeyPress::Key::Return:
+        return '\r';
+    case KeyPress::Key::Tab:
+        return '\t';
+    case KeyPress::Key::Escape:
+        return 0x1B;
+    case KeyPress::Key::Backspace:
+        return 0x08;
+    case KeyPress::Key::Delete:
+        return 0x7F;
+    default:
+        return -1;
+    }
+}
+
 bool InTabCycle(const Gadget *gadget) {
     return (gadget->Flags & GFLG_TABCYCLE) != 0 && TakesKeys(gadget);
 }
@@ -288,10 +308,10 @@ void KeyDown(const KeyPress &key) {
     state->qualifier = key.shift ? IEQUALIFIER_LSHIFT : 0;
     HostWindow &host = *state->active;
     Gadget *gadget = host.keyGadget;
+    const int vanilla = VanillaCode(key);
     if (gadget == nullptr) {
-        if (key.key == KeyPress::Key::Character) {
-            Post(*state, host, IDCMP_VANILLAKEY, static_cast<unsigned char>(key.character),
-                 nullptr);
+        if (vanilla >= 0) {
+            Post(*state, host, IDCMP_VANILLAKEY, static_cast<UWORD>(vanilla), nullptr);
         }
         return;
     }
@@ -299,6 +319,12 @@ void KeyDown(const KeyPress &key) {
     const KeyResult result = GadgetClassOf(gadget)->Key(gadget, site, key);
     switch (result) {
     case KeyResult::Ignored:
+        // A key the field does not take, Escape, still reaches the window, which keeps the
+        // field's edit as it stands.
+        if (vanilla >= 0) {
+            Post(*state, host, IDCMP_VANILLAKEY, static_cast<UWORD>(vanilla), nullptr);
+        }
+        break;
     case KeyResult::Handled:
         break;
     case KeyResult::EndEdit:
@@ -312,6 +338,23 @@ void KeyDown(const KeyPress &key) {
             GiveKeyboard(*state, host, next);
         }
         break;
+    }
+}
+
+void PointerWheel(int x, int y, int notches) {
+    PointerMove(x, y);
+    ScreenState *state = TheScreen();
+    if (state == nullptr || notches == 0) {
+        return;
+    }
+    HostWindow *host = WindowAt(*state, x, y);
+    if (host == nullptr) {
+        return;
+    }
+    const Window &window = host->window;
+    if (Gadget *gadget = GadgetAt(*host, x - window.LeftEdge, y - window.TopEdge)) {
+        Site site(*state, *host, gadget);
+        GadgetClassOf(gadget)->Wheel(gadget, site, notches);
     }
 }
 

@@ -121,6 +121,20 @@ bool ReadCount(std::istream &words, const std::string &verb, ScriptCommand &comm
     return true;
 }
 
+// The wheel's notches: towards the user (on down a list) when positive, away when negative.
+constexpr int MaxNotches = 1000;
+
+bool ReadNotches(std::istream &words, const std::string &verb, ScriptCommand &command,
+                 std::string &problem) {
+    int64_t notches = 0;
+    if (!(words >> notches) || notches < -MaxNotches || notches > MaxNotches) {
+        problem = verb + " needs X, Y and a count of notches from -1000 to 1000";
+        return false;
+    }
+    command.notches = static_cast<int>(notches);
+    return true;
+}
+
 bool ReadFileName(std::istream &words, const std::string &verb, ScriptCommand &command,
                   std::string &problem) {
     if (!(words >> command.text)) {
@@ -157,6 +171,7 @@ const ScriptVerb ScriptVerbs[] = {
     {"press",    Kind::Press,    {ReadPoint, ReadShift}},
     {"release",  Kind::Release,  {ReadPoint, ReadShift}},
     {"move",     Kind::Move,     {ReadPoint, nullptr}},
+    {"wheel",    Kind::Wheel,    {ReadPoint, ReadNotches}},
     {"key",      Kind::Key,      {ReadKeyName, ReadShift}},
     {"type",     Kind::Type,     {ReadTypedText, nullptr}},
     {"ticks",    Kind::Ticks,    {ReadCount, nullptr}},
@@ -214,6 +229,9 @@ bool Run(const ScriptCommand &command) {
         return true;
     case Kind::Move:
         PointerMove(command.x, command.y);
+        return true;
+    case Kind::Wheel:
+        PointerWheel(command.x, command.y, command.notches);
         return true;
     case Kind::Key: {
         KeyPress press = command.key;

@@ -12,7 +12,7 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Click, Press, Release, Move, Key, Type, Ticks, Snapshot, Dump, Pens };
+    enum class Kind { Click, Press, Release, Move, Wheel, Key, Type, Ticks, Snapshot, Dump, Pens };
     Kind kind = Kind::Click;
     int line = 0;
     int x = 0;
@@ -21,6 +21,7 @@ struct ScriptCommand {
     KeyPress key;
     std::string text; // typed text (Latin-1) or the file of a snapshot, dump or pens
     uint32_t ticks = 0;
+    int notches = 0; // of the wheel: positive towards the user
 };
 
 class Script {

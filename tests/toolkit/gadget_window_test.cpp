@@ -398,6 +398,20 @@ TEST_F(GadgetWindow, TextFieldsAreEditedFromTheKeyboard) {
          Event("VANILLAKEY", 0, 'x'),
          GhostedStringId,
          {{"text", "no input"}}},
+        {"with no field holding the keyboard, the keys of a character of their own reach the "
+         "window",
+         {"click " + Middle(Gadget(GhostedStringId)), "key Return", "key Tab", "key Escape",
+          "key Backspace", "key Delete", "key Left"},
+         Event("VANILLAKEY", 0, '\r') + Event("VANILLAKEY", 0, '\t') +
+             Event("VANILLAKEY", 0, 0x1B) + Event("VANILLAKEY", 0, 0x08) +
+             Event("VANILLAKEY", 0, 0x7F),
+         GhostedStringId,
+         {{"text", "no input"}}},
+        {"Escape, which a field does not take, reaches the window and leaves the edit as it is",
+         {intoString, "key RAmiga-X", "type kept", "key Escape", "type on", "key Return"},
+         Event("VANILLAKEY", 0, 0x1B) + Up(StringId, '\r'),
+         StringId,
+         {{"text", "kepton"}}},
     });
 }
 

@@ -278,6 +278,16 @@ private:
         case SDL_MOUSEMOTION:
             PointerMove(event.motion.x / scale_, event.motion.y / scale_);
             break;
+        case SDL_MOUSEWHEEL: {
+            // SDL counts a turn away from the user as positive; the host counts the other way.
+            const int away =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            PointerWheel(x / scale_, y / scale_, -away);
+            break;
+        }
         case SDL_TEXTINPUT:
             if (swallowText_) {
                 swallowText_ = false;

@@ -114,4 +114,43 @@ TEST(ScriptParse, BadLinesSayWhichAndWhy) {
     }
 }
 
+// The wheel's notches, within their limits both ways, and the lines that lack or pass them.
+TEST(ScriptParse, TheWheelTakesAPointAndItsNotches) {
+    const struct {
+        std::string line;
+        int notches;       // when the line is good
+        std::string error; // else
+    } rows[] = {
+        {"wheel 10 20 3", 3, ""},
+        {"wheel 10 20 -2", -2, ""},
+        {"wheel 10 20 1000", 1000, ""},
+        {"wheel 10 20 -1000", -1000, ""},
+        {"wheel 10 20 1001", 0,
+         "line 1: wheel needs X, Y and a count of notches from -1000 to 1000: wheel 10 20 1001"},
+        {"wheel 10 20 -1001", 0,
+         "line 1: wheel needs X, Y and a count of notches from -1000 to 1000: wheel 10 20 -1001"},
+        {"wheel 10 20", 0,
+         "line 1: wheel needs X, Y and a count of notches from -1000 to 1000: wheel 10 20"},
+        {"wheel 10", 0, "line 1: wheel needs X and Y: wheel 10"},
+        {"wheel 10 20 up", 0,
+         "line 1: wheel needs X, Y and a count of notches from -1000 to 1000: wheel 10 20 up"},
+        {"wheel 10 20 1 2", 0, "line 1: unexpected \"2\": wheel 10 20 1 2"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.line);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        const bool parsed = Script::Parse(row.line + "\n", commands, error);
+        EXPECT_EQ(parsed, row.error.empty());
+        EXPECT_EQ(error, row.error);
+        if (parsed) {
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Wheel);
+            EXPECT_EQ(commands[0].x, 10);
+            EXPECT_EQ(commands[0].y, 20);
+            EXPECT_EQ(commands[0].notches, row.notches);
+        }
+    }
+}
+
 } // namespace
