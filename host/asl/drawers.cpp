@@ -86,16 +86,16 @@ std::vector<DrawerEntry> ListVolumeEntries() {
     return entries;
 }
 
-std::optional<std::string> StartingDrawer(const std::optional<std::string> &initialDrawer) {
+std::string StartingDrawer(const std::optional<std::string> &initialDrawer) {
     if (initialDrawer && !initialDrawer->empty()) {
         return *initialDrawer;
     }
     std::error_code error;
     auto here = std::filesystem::current_path(error);
     if (error) {
-        return std::nullopt;
+        return std::string();
     }
-    return PlatformPathOf(here);
+    return PlatformPathOf(here).value_or(std::string());
 }
 
 } // namespace host

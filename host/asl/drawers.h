@@ -32,8 +32,9 @@ std::vector<DrawerEntry> ListDrawer(const std::string &drawer, bool drawersOnly)
 // "ENV:", "ENVARC:", "Work:", ...
 std::vector<DrawerEntry> ListVolumeEntries();
 
-// The initial drawer when one is given, else the current directory as its platform path; nothing
-// (the volume list) when it lies outside every volume, where only host paths could name it.
-std::optional<std::string> StartingDrawer(const std::optional<std::string> &initialDrawer);
+// The initial drawer when one is given, else the program's current directory: its platform path,
+// or "" (the current directory) when it lies outside every volume, where only host paths can
+// name what it holds.
+std::string StartingDrawer(const std::optional<std::string> &initialDrawer);
 
 } // namespace host

@@ -14,6 +14,7 @@
 #include <intuition/gadgetclass.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -132,8 +133,11 @@ constexpr int ListTextMargins = 8;
 constexpr int FieldLabelWidth = 56; // "Drawer" and a gap
 constexpr int WindowWidth = 340;
 constexpr int WindowHeight = 300;
-constexpr LONG FieldMaxChars = 1024;
+// The fields take any path the host can name, so that a drawer deep in the tree is shown whole;
+// the requester does not go into a drawer whose path would not fit.
+constexpr LONG FieldMaxChars = PATH_MAX;
 constexpr UWORD TabCode = 0x09;                 // a string gadget left with Tab instead of Return
+constexpr UWORD EscapeCode = 0x1B;              // IDCMP_VANILLAKEY of Escape: cancel
 constexpr uint64_t DoubleClickMicros = 1000000; // the longest wait for the second click
 
 // Where a gadget stands across the inner area: the whole width between the margins, right of
@@ -248,7 +252,7 @@ private:
     std::string FieldText(struct Gadget *field);
     void SetFieldText(struct Gadget *field, const std::string &text);
     Outcome EntryClicked(UWORD index, uint64_t when);
-    void GoToTypedDrawer();
+    void GoToTypedDrawer(bool keepTyped);
     Outcome Confirm();
     Outcome Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when);
 
@@ -297,7 +301,8 @@ bool RequesterWindow::Open() {
         request_.title ? request_.title->c_str() : nullptr, WA_PubScreen, screen_, WA_Flags,
         WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET | WFLG_GIMMEZEROZERO | WFLG_ACTIVATE,
         WA_IDCMP,
-        IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | LISTVIEWIDCMP | STRINGIDCMP | BUTTONIDCMP,
+        IDCMP_CLOSEWINDOW | IDCMP_REFRESHWINDOW | IDCMP_VANILLAKEY | LISTVIEWIDCMP | STRINGIDCMP |
+            BUTTONIDCMP,
         TAG_DONE);
     if (window_ == nullptr) {
         return false;
@@ -357,8 +362,12 @@ bool RequesterWindow::MakeGadgets() {
     return previous != nullptr;
 }
 
-// Shows a drawer's entries, or the volumes for nothing.
+// Shows a drawer's entries, or the volumes for nothing. A drawer whose path the Drawer field
+// could not hold whole is not gone into: the field would name another drawer.
 void RequesterWindow::Show(std::optional<std::string> drawer) {
+    if (drawer && drawer->size() > static_cast<size_t>(FieldMaxChars)) {
+        return;
+    }
     place_ = std::move(drawer);
     entries_ = place_ ? ListDrawer(*place_, request_.drawersOnly) : ListVolumeEntries();
     clicked_ = -1;
@@ -402,13 +411,13 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
     return Outcome::Going;
 }
 
-// Return in the Drawer field lists the drawer typed; one that does not exist leaves the list as
-// it is and the field back at the drawer listed.
-void RequesterWindow::GoToTypedDrawer() {
+// Leaving the Drawer field lists the drawer typed. One that does not exist leaves the list as it
+// is; Return puts the field back at the drawer listed, Tab keeps what was typed, to be mended.
+void RequesterWindow::GoToTypedDrawer(bool keepTyped) {
     std::string typed = FieldText(gadgetOf_[DrawerId]);
     if (HostDirectoryOf(typed)) {
         Show(typed);
-    } else {
+    } else if (!keepTyped) {
         SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));
     }
 }
@@ -422,7 +431,8 @@ Outcome RequesterWindow::Confirm() {
 }
 
 Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, uint64_t when) {
-    if (messageClass == IDCMP_CLOSEWINDOW) {
+    if (messageClass == IDCMP_CLOSEWINDOW ||
+        (messageClass == IDCMP_VANILLAKEY && code == EscapeCode)) {
         return Outcome::Cancelled;
     }
     if (messageClass != IDCMP_GADGETUP || address == nullptr) {
@@ -432,9 +442,7 @@ Outcome RequesterWindow::Handle(ULONG messageClass, UWORD code, APTR address, ui
     case EntriesId:
         return EntryClicked(code, when);
     case DrawerId:
-        if (code != TabCode) {
-            GoToTypedDrawer();
-        }
+        GoToTypedDrawer(code == TabCode);
         return Outcome::Going;
     case FileId:
         return code == TabCode ? Outcome::Going : Confirm();

@@ -555,37 +555,56 @@ TEST_F(AslRun, DrawersOnlyListsDrawersWithoutAFileField) {
     EXPECT_EQ(Dumped("pics", "Pick a drawer").EntryLabels(), (Labels{"Alpha (dir)", "Sub (dir)"}));
 }
 
+// Without an initial drawer it starts in the program's current directory, as the platform's
+// requester does: as its platform path inside a volume, and as "" (the current directory, which
+// only host paths name) outside every volume, the root itself included.
 TEST_F(AslRun, WithoutAnInitialDrawerItStartsInTheCurrentDirectory) {
     char saved[4096];
     ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    // Outside every volume, the root itself included, it starts in the volume list.
+    std::string outsidePattern = (fs::temp_directory_path() / "brindmark-cwd-XXXXXX").string();
+    ASSERT_NE(mkdtemp(outsidePattern.data()), nullptr);
+    const fs::path outside = outsidePattern;
+    fs::create_directories(outside / "Sub");
+    TempRoot::Write(outside / "note.txt", "x");
+    TempRoot::Write(outside / "Sub" / "pic.png", "x");
     struct Row {
         fs::path directory;
         std::string drawer;
-        Labels labels;
+        Labels drawers;        // the list's drawers (the root holds the test's own files too)
+        std::vector<int> pick; // the entries clicked, one after the other
+        std::string out;
     };
     const Row rows[] = {
         {root_.path() / "Work" / "Pics",
          "Work:Pics",
-         {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"}},
-        {root_.path(), "", {"ENV:", "ENVARC:", "Work:"}},
-        {root_.path().parent_path(), "", {"ENV:", "ENVARC:", "Work:"}},
+         {"Alpha (dir)", "Sub (dir)"},
+         {3, 3},
+         "[Work:Pics/logo.jpg]\n"},
+        {root_.path(), "", {"ENV (dir)", "ENVARC (dir)", "Work (dir)"}, {}, ""},
+        {outside, "", {"Sub (dir)"}, {0, 0, 0, 0}, "[Sub/pic.png]\n"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.directory.string());
         ASSERT_EQ(chdir(row.directory.c_str()), 0);
         WindowDump at = Probe({"file"});
         EXPECT_EQ(at.FieldText(DrawerField), row.drawer);
-        EXPECT_EQ(at.EntryLabels(), row.labels);
+        Labels drawers;
+        for (const std::string &label : at.EntryLabels()) {
+            if (label.ends_with(" (dir)")) {
+                drawers.push_back(label);
+            }
+        }
+        EXPECT_EQ(drawers, row.drawers);
+        if (!row.pick.empty()) {
+            std::vector<std::string> script;
+            for (int entry : row.pick) {
+                script.push_back(at.ClickEntry(entry));
+            }
+            EXPECT_EQ(Ask({"file"}, script), row.out);
+        }
     }
-
-    // What is picked from there is a platform path.
-    ASSERT_EQ(chdir(root_.path().c_str()), 0);
-    WindowDump at = Probe({"file"});
-    std::string out =
-        Ask({"file"}, {at.ClickEntry(2), at.ClickEntry(2), at.ClickEntry(1), at.ClickEntry(1)});
     ASSERT_EQ(chdir(saved), 0);
-    EXPECT_EQ(out, "[Work:readme.txt]\n");
+    fs::remove_all(outside);
 }
 
 TEST_F(AslRun, TheCallersWindowsKeepTheirMessagesWhileItIsOpen) {
@@ -675,6 +694,189 @@ TEST_F(AslRun, DrawingRoutinesPaintTheCurrentWindow) {
         EXPECT_EQ(PixelOf(pixels, image.width, x, y), ColourOf(row.pen));
 #endif
     }
+}
+
+// Escape cancels the request, whether or not a field holds the keyboard.
+TEST_F(AslRun, EscapeCancels) {
+    WindowDump at = Probe({"file", "Work:Pics"});
+    const struct {
+        const char *name;
+        std::vector<std::string> script;
+    } rows[] = {
+        {"with an entry chosen", {at.ClickEntry(3), "key Escape"}},
+        {"while typing a file", {at.Click(FileField), "type new.iff", "key Escape"}},
+        {"while typing a drawer", {at.Click(DrawerField), "type /Sub", "key Escape"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Ask({"file", "Work:Pics"}, row.script), "(none)\n");
+    }
+}
+
+// The mouse wheel over the list scrolls it, three entries a notch, within its ends and without
+// changing the selection; elsewhere in the requester it scrolls nothing.
+TEST_F(AslRun, TheMouseWheelScrollsTheList) {
+    fs::create_directories(root_.path() / "Work" / "Many");
+    for (int i = 0; i < 40; ++i) {
+        TempRoot::Write(root_.path() / "Work" / "Many" / ("file" + std::to_string(100 + i)), "x");
+    }
+    WindowDump at = Probe({"file", "Work:Many"});
+    const nlohmann::json list = at.Gadget(Entries);
+    const nlohmann::json field = at.Gadget(FileField);
+    ASSERT_TRUE(list.is_object());
+    const int rows = (list.value("height", 0) - 4) / EntryPitch;
+    const int last = 40 - rows; // the largest top
+    auto wheel = [](const nlohmann::json &box, int notches) {
+        return "wheel " + std::to_string(box.value("left", 0) + 20) + " " +
+               std::to_string(box.value("top", 0) + box.value("height", 0) / 2) + " " +
+               std::to_string(notches);
+    };
+    const struct {
+        const char *name;
+        std::vector<std::string> turns;
+        int scrollTop;
+    } cases[] = {
+        {"two notches towards the user", {wheel(list, 2)}, 6},
+        {"and one back", {wheel(list, 2), wheel(list, -1)}, 3},
+        {"back past the start", {wheel(list, 1), wheel(list, -5)}, 0},
+        {"on past the end", {wheel(list, 100)}, last},
+        {"over the File field", {wheel(field, 2)}, 0},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> script = {at.ClickEntry(1)};
+        script.insert(script.end(), row.turns.begin(), row.turns.end());
+        script.push_back("dump " + DumpFile("wheeled"));
+        script.push_back(at.Click(Cancel));
+        EXPECT_EQ(Ask({"file", "Work:Many"}, script), "(none)\n");
+        const nlohmann::json scrolled = Dumped("wheeled").Gadget(Entries);
+        EXPECT_EQ(scrolled.value("scrollTop", -1), row.scrollTop);
+        EXPECT_EQ(scrolled.value("selected", -1), 1);
+    }
+}
+
+// Tab out of the Drawer field reads the drawer typed and keeps the text, one not there too; Tab
+// out of the File field moves on to the Drawer field. Neither ends the request.
+TEST_F(AslRun, TabInTheFieldsMovesOnWithoutEndingTheRequest) {
+    WindowDump at = Probe({"file", "Work:"});
+    const struct {
+        const char *name;
+        std::vector<std::string> keys;
+        std::string drawer; // the Drawer field afterwards
+        Labels labels;
+        std::string file;
+        std::string out; // after OK
+    } rows[] = {
+        {"a drawer that is there",
+         {at.Click(DrawerField), "key RAmiga-X", "type Work:Pics", "key Tab"},
+         "Work:Pics",
+         {"Alpha (dir)", "Sub (dir)", "Beta.png", "logo.jpg"},
+         "",
+         "[Work:Pics/]\n"},
+        {"a drawer that is not there",
+         {at.Click(DrawerField), "key RAmiga-X", "type Work:Pics/Nope", "key Tab"},
+         "Work:Pics/Nope",
+         {"Pics (dir)", "readme.txt"},
+         "",
+         "[Work:Pics/Nope/]\n"},
+        {"a file, and Tab back to the drawer",
+         {at.Click(FileField), "type new.iff", "key Tab", "type Pics"},
+         "Work:Pics",
+         {"Pics (dir)", "readme.txt"},
+         "new.iff",
+         "[Work:Pics/new.iff]\n"},
+        {"a file, and shift-Tab",
+         {at.Click(FileField), "type new.iff", "key Tab shift"},
+         "Work:",
+         {"Pics (dir)", "readme.txt"},
+         "new.iff",
+         "[Work:new.iff]\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> script = row.keys;
+        script.push_back("dump " + DumpFile("tabbed"));
+        script.push_back(at.Click(Ok));
+        EXPECT_EQ(Ask({"file", "Work:"}, script), row.out);
+        WindowDump tabbed = Dumped("tabbed");
+        ASSERT_TRUE(tabbed.found()) << "the requester ended";
+        EXPECT_EQ(tabbed.FieldText(DrawerField), row.drawer);
+        EXPECT_EQ(tabbed.EntryLabels(), row.labels);
+        EXPECT_EQ(tabbed.FieldText(FileField), row.file);
+    }
+}
+
+// A drawer opened from a list scrolled down lists its own entries from the top.
+TEST_F(AslRun, ADrawerOpenedFromAScrolledListStartsAtTheTop) {
+    const fs::path many = root_.path() / "Work" / "Many";
+    for (int i = 0; i < 30; ++i) {
+        fs::create_directories(many / ("drawer" + std::to_string(100 + i)));
+    }
+    for (int i = 0; i < 40; ++i) {
+        TempRoot::Write(many / "drawer129" / ("file" + std::to_string(100 + i)), "x");
+    }
+    WindowDump at = Probe({"file", "Work:Many"});
+    const nlohmann::json list = at.Gadget(Entries);
+    const int rows = (list.value("height", 0) - 4) / EntryPitch;
+    ASSERT_LT(rows, 30);
+    const std::string wheel = "wheel " + std::to_string(list.value("left", 0) + 20) + " " +
+                              std::to_string(list.value("top", 0) + 20) + " 100";
+    // Scrolled to its end, the last drawer is the last row.
+    const std::string last = at.ClickEntry(rows - 1);
+    EXPECT_EQ(Ask({"file", "Work:Many"}, {wheel, "dump " + DumpFile("scrolled"), last, last,
+                                          "dump " + DumpFile("opened"), at.Click(Cancel)}),
+              "(none)\n");
+    EXPECT_EQ(Dumped("scrolled").Gadget(Entries).value("scrollTop", -1), 30 - rows);
+    WindowDump opened = Dumped("opened");
+    EXPECT_EQ(opened.FieldText(DrawerField), "Work:Many/drawer129");
+    EXPECT_EQ(opened.Gadget(Entries).value("scrollTop", -1), 0);
+    EXPECT_EQ(opened.EntryLabels().front(), "file100");
+}
+
+// An entry pressed and let go outside the list picks nothing: the selection and the File field
+// stay as they were, and OK confirms no file.
+TEST_F(AslRun, AnEntryPressedAndReleasedOutsideTheListPicksNothing) {
+    WindowDump at = Probe({"file", "Work:Pics"});
+    const nlohmann::json list = at.Gadget(Entries);
+    const std::string entryY = std::to_string(list.value("top", 0) + EntryTop + 3 * EntryPitch + 3);
+    const std::string insideX = std::to_string(list.value("left", 0) + 20);
+    const std::string outsideX = std::to_string(list.value("left", 0) - 3);
+    const std::string below = std::to_string(list.value("top", 0) + list.value("height", 0) + 2);
+    for (const std::string &release : {outsideX + " " + entryY, insideX + " " + below}) {
+        SCOPED_TRACE(release);
+        std::string out = Ask({"file", "Work:Pics"},
+                              {"press " + insideX + " " + entryY, "move " + release,
+                               "release " + release, "dump " + DumpFile("letgo"), at.Click(Ok)});
+        EXPECT_EQ(out, "[Work:Pics/]\n");
+        WindowDump letGo = Dumped("letgo");
+        EXPECT_EQ(letGo.Gadget(Entries).value("selected", 0), -1);
+        EXPECT_EQ(letGo.FieldText(FileField), "");
+    }
+}
+
+// The Drawer field holds a drawer deeper than a thousand characters whole, typed or opened, and
+// what is picked there is its whole path.
+TEST_F(AslRun, TheDrawerFieldHoldsALongPathWhole) {
+    fs::path deep = root_.path() / "Work";
+    std::string drawer = "Work:";
+    for (char name : {'a', 'b', 'c', 'd', 'e', 'f'}) {
+        deep /= std::string(200, name);
+        drawer += std::string(200, name) + "/";
+    }
+    drawer.pop_back();
+    ASSERT_GT(drawer.size(), 1024u);
+    fs::create_directories(deep / "inner");
+    TempRoot::Write(deep / "inner" / "logo.png", "x");
+    WindowDump at = Probe({"file", "Work:"});
+    std::string out = Ask({"file", "Work:"},
+                          {at.Click(DrawerField), "key RAmiga-X", "type " + drawer, "key Return",
+                           "dump " + DumpFile("typed"), at.ClickEntry(0), at.ClickEntry(0),
+                           "dump " + DumpFile("opened"), at.ClickEntry(0), at.ClickEntry(0)});
+    EXPECT_EQ(out, "[" + drawer + "/inner/logo.png]\n");
+    WindowDump typed = Dumped("typed");
+    EXPECT_EQ(typed.FieldText(DrawerField), drawer);
+    EXPECT_EQ(typed.EntryLabels(), Labels{"inner (dir)"});
+    EXPECT_EQ(Dumped("opened").FieldText(DrawerField), drawer + "/inner");
 }
 
 } // namespace

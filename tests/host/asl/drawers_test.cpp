@@ -103,13 +103,13 @@ TEST_F(DrawerListingTest, TheCurrentDirectoryStartsAsItsPlatformPath) {
     EXPECT_EQ(StartingDrawer(std::string("ENV:")), "ENV:");
     EXPECT_EQ(Names(ListDrawer("", false)), (std::vector<std::string>{"inner.iff"}));
 
-    // Outside every volume, the root itself included, it starts in the volume list: no platform
-    // path names the place.
+    // Outside every volume, the root itself included, no platform path names the place: it
+    // starts in the current directory all the same, as "", not in the volume list.
     for (const std::filesystem::path &outside : {root_.path(), root_.path().parent_path()}) {
         SCOPED_TRACE(outside.string());
         ASSERT_EQ(chdir(outside.c_str()), 0);
-        EXPECT_EQ(StartingDrawer(std::nullopt), std::nullopt);
-        EXPECT_EQ(StartingDrawer(std::string()), std::nullopt);
+        EXPECT_EQ(StartingDrawer(std::nullopt), "");
+        EXPECT_EQ(StartingDrawer(std::string()), "");
         EXPECT_EQ(StartingDrawer(std::string("Work:")), "Work:");
     }
 
