@@ -1,6 +1,6 @@
-// The list view: a recessed list of the ln_Name texts of a caller's List, with a scroller and
-// its two arrows at the right. A click on an entry selects it; the scroller and the mouse wheel
-// only move the view.
+// The list view: a recessed list of the ln_Name texts of a caller's List, with a scroll bar and
+// its two arrows at the right. A click on an entry selects it; the bar and the mouse wheel only
+// move the view.
 #include "host/gadtools/kind.h"
 #include "host/gadtools/scroll_bar.h"
 
@@ -14,7 +14,7 @@
 namespace host::gadtools {
 namespace {
 
-// The height of each arrow box under the scroller's track.
+// The height of each arrow box under the bar's track.
 constexpr int ArrowHeight = 11;
 // The entries one notch of the mouse wheel scrolls.
 constexpr LONG WheelEntries = 3;
@@ -26,7 +26,7 @@ class Listview : public Kind {
 public:
     explicit Listview(const struct NewGadget &ng) : Kind("listview", ng, PLACETEXT_ABOVE) {}
 
-    // The scroller's width, the spacing, read-only and where the selection shows are fixed when
+    // The scroll bar's width, the spacing, read-only and where the selection shows are fixed when
     // the list view is made. Without GTLV_ShowSelected the selection is kept but not shown;
     // with it, the selected entry is highlighted, and copied into the string gadget it names.
     void Create(struct Gadget *gadget, const struct TagItem *tags) override {
@@ -186,7 +186,7 @@ private:
     LONG ClampTop(const struct Gadget *gadget, LONG top) const {
         return std::clamp<LONG>(top, 0, std::max<LONG>(0, Count() - Rows(gadget)));
     }
-    // The scroller at the right of the gadget's box.
+    // The scroll bar at the right of the gadget's box.
     Rect Bar(const Rect &box) const {
         return {box.left + box.width - scrollWidth_, box.top, scrollWidth_, box.height};
     }
