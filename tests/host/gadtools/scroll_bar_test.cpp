@@ -285,4 +285,27 @@ TEST_F(GadToolsTest, AnArrowAnswersFromItsFirstPixelToItsLastAndNoFurther) {
     EXPECT_EQ(GetLong(view, GTLV_Selected), 6) << "the fourth row shown, from entry 3";
 }
 
+// A drag moves the knob by the number of positions nearest to the pointer's travel, back as on:
+// on a slider of eleven levels over 91 pixels of travel, 9.1 pixels a level, four pixels are no
+// level and five are one, either way.
+TEST_F(GadToolsTest, ADragMovesByTheNearestNumberOfPositionsEitherWay) {
+    struct Gadget *slider =
+        Make(SLIDER_KIND, 104, 12, nullptr, GTSL_Min, 0, GTSL_Max, 10, GTSL_Level, 5, TAG_DONE);
+    const struct {
+        int by;
+        LONG level;
+    } rows[] = {{4, 5}, {-4, 5}, {5, 6}, {-5, 4}, {13, 6}, {-13, 4}, {14, 7}, {-14, 3}};
+    for (const auto &row : rows) {
+        GT()->GT_SetGadgetAttrs(slider, nullptr, nullptr, GTSL_Level, 5, TAG_DONE);
+        const int start = Drawing(slider).KnobStart(6, false);
+        ASSERT_EQ(start, 2 + 45);
+        RecordingSite site;
+        host::GadgetClass &drag = ClassOf(slider);
+        drag.PointerDown(slider, site, {start + 3, 6, false});
+        drag.PointerMove(slider, site, {start + 3 + row.by, 6, false});
+        drag.PointerUp(slider, site, {start + 3 + row.by, 6, false}, true);
+        EXPECT_EQ(GetLong(slider, GTSL_Level), row.level) << "dragged by " << row.by;
+    }
+}
+
 } // namespace
