@@ -492,7 +492,7 @@ TEST_F(GadgetWindow, KnobsArrowsAndListsFollowThePointer) {
           "release " + At(list.left + 20, list.bottom() + 3)},
          "",
          ListviewId,
-         {{"scrollTop", 0}}},
+         {{"selected", 4}, {"scrollTop", 0}}},
     });
 }
 

@@ -85,8 +85,8 @@ TEST_F(GadToolsTest, AClickBelowTheLastEntryChoosesNothing) {
 }
 
 // An entry is picked by its release over the list view: a press on one that is let go outside
-// the gadget, on any side, reports nothing, and a later release inside after a press on no
-// entry reports nothing either.
+// the gadget, on any side, reports nothing and leaves the selection it had, and a later release
+// inside after a press on no entry reports nothing either.
 TEST_F(GadToolsTest, AListEntryPressedAndReleasedOutsideTheListPicksNothing) {
     Entries entries(12);
     struct Gadget *view = Make(LISTVIEW_KIND, 120, 49, "", GTLV_Labels, &entries.list,
@@ -107,6 +107,7 @@ TEST_F(GadToolsTest, AListEntryPressedAndReleasedOutsideTheListPicksNothing) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        GT()->GT_SetGadgetAttrs(view, nullptr, nullptr, GTLV_Selected, 7, TAG_DONE);
         RecordingSite site;
         host::GadgetClass &list = ClassOf(view);
         list.PointerDown(view, site, {20, 12});
@@ -116,8 +117,10 @@ TEST_F(GadToolsTest, AListEntryPressedAndReleasedOutsideTheListPicksNothing) {
             ASSERT_EQ(site.reports.size(), 1u);
             EXPECT_EQ(site.reports[0].idcmpClass, IDCMP_GADGETUP);
             EXPECT_EQ(site.reports[0].code, 1) << "the entry pressed";
+            EXPECT_EQ(GetLong(view, GTLV_Selected), 1);
         } else {
             EXPECT_TRUE(site.reports.empty());
+            EXPECT_EQ(GetLong(view, GTLV_Selected), 7) << "the selection it had";
         }
         // A press on the bar, released inside, picks nothing after it.
         site.reports.clear();
