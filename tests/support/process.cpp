@@ -38,6 +38,13 @@ bool RunsEmulated() {
 }
 
 std::vector<std::string> ProgramCommand(const std::string &program) {
+    // The editor made by the platform's own compiler runs under the loader of this build.
+    const char *loader = std::getenv("BRINDMARK_SETUP_LOADER");
+    if (loader != nullptr && program == EditorPath()) {
+        std::vector<std::string> command = ProgramCommand(loader);
+        command.push_back(program);
+        return command;
+    }
     std::vector<std::string> command;
     if (RunsEmulated() && ElfMachine(program.c_str()) == ElfMachine("/proc/self/exe")) {
         std::istringstream words(Emulator);
