@@ -3,7 +3,9 @@
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
 # settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
 # PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh and
-# scripts/check-layouts.sh, and with BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh.
+# scripts/check-layouts.sh and scripts/check-loader-slots.sh, and with BRINDMARK_PLATFORM_TOOLCHAIN
+# set, scripts/check-platform.sh and the editor's end-to-end tests against the program it makes,
+# run by amiga-run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -31,9 +33,12 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 echo "== the suite"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" </dev/null)
 
+# With the platform's toolchain named, this also runs the editor's end-to-end tests a second time
+# (platform.*) against the program that toolchain makes, under amiga-run.
 echo "== the suite on 32-bit PowerPC, under qemu"
 "$top/scripts/build.sh" "$top/build-ppc" -DBRINDMARK_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/powerpc-linux-gnu.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/powerpc-linux-gnu.cmake" \
+    -DBRINDMARK_PLATFORM_TOOLCHAIN="${BRINDMARK_PLATFORM_TOOLCHAIN:-}"
 (cd "$top/build-ppc" && ctest --output-on-failure -j "$jobs" </dev/null)
 
 # Only where the platform's SDK is at hand (never in CI): the program's own code against it.
@@ -42,6 +47,9 @@ if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     bash "$top/scripts/check-sdk.sh" "$BRINDMARK_SDK_INCLUDE"
     echo "== the structures' layouts against the SDK headers"
     bash "$top/scripts/check-layouts.sh" "$BRINDMARK_SDK_INCLUDE"
+    echo "== amiga-run's tables of the platform's layouts against the SDK"
+    bash "$top/scripts/check-loader-slots.sh" "$top/build-ppc" "$BRINDMARK_SDK_INCLUDE" \
+        "${BRINDMARK_PLATFORM_TOOLCHAIN:-}"
 fi
 
 # Only where the platform's cross compiler is at hand (never in CI): the program built for it.

@@ -16,16 +16,6 @@
 namespace host::loader {
 namespace {
 
-// The platform's struct Library: ln_Name at 10, lib_Version at 20, lib_Revision at 22,
-// lib_OpenCnt at 32, 34 bytes in all; its ExecBase keeps the main interface at 632.
-constexpr uint32_t NameOffset = 10;
-constexpr uint32_t VersionOffset = 20;
-constexpr uint32_t RevisionOffset = 22;
-constexpr uint32_t OpenCountOffset = 32;
-constexpr uint32_t LibrarySize = 34;
-constexpr uint32_t MainInterfaceOffset = 632;
-constexpr uint32_t ExecBaseSize = 678;
-
 // A library the loader serves itself.
 struct OwnLibrary {
     const char *name;
@@ -69,9 +59,9 @@ T Get(uint32_t base, uint32_t offset) {
 
 uint32_t MakeLibraryBase(uint32_t size, const char *name, uint16_t version, uint16_t revision) {
     uint32_t base = ToWord(new unsigned char[size]());
-    Put(base, NameOffset, ToWord(name));
-    Put(base, VersionOffset, version);
-    Put(base, RevisionOffset, revision);
+    Put(base, LibNameOffset, ToWord(name));
+    Put(base, LibVersionOffset, version);
+    Put(base, LibRevisionOffset, revision);
     return base;
 }
 
@@ -169,8 +159,8 @@ uint32_t OpenLibraryForProgram(const char *name, uint32_t version) {
         if (version > own->version) {
             return 0;
         }
-        Put(own->base, OpenCountOffset,
-            static_cast<uint16_t>(Get<uint16_t>(own->base, OpenCountOffset) + 1));
+        Put(own->base, LibOpenCountOffset,
+            static_cast<uint16_t>(Get<uint16_t>(own->base, LibOpenCountOffset) + 1));
         return own->base;
     }
     uint32_t base = ToWord(IExec->OpenLibrary(name, version));
@@ -182,8 +172,8 @@ uint32_t OpenLibraryForProgram(const char *name, uint32_t version) {
 
 void CloseLibraryForProgram(uint32_t base) {
     if (OwnLibrary *own = OwnOfBase(base)) {
-        Put(own->base, OpenCountOffset,
-            static_cast<uint16_t>(Get<uint16_t>(own->base, OpenCountOffset) - 1));
+        Put(own->base, LibOpenCountOffset,
+            static_cast<uint16_t>(Get<uint16_t>(own->base, LibOpenCountOffset) - 1));
         return;
     }
     IExec->CloseLibrary(FromWord<struct Library *>(base));
