@@ -206,12 +206,11 @@ uint32_t GetInterfaceForProgram(uint32_t base, const char *name, uint32_t versio
 
 void DropInterfaceForProgram(uint32_t address) {
     PlatformInterface *iface = FindInterface(address);
-    if (iface == nullptr || iface->host == nullptr) {
-        // NULL, or an interface of the loader's own libraries: nothing is counted for them.
-        IExec->DropInterface(iface == nullptr ? FromWord<struct Interface *>(address) : nullptr);
-        return;
+    if (iface != nullptr && iface->host == nullptr) {
+        return; // one of the loader's own libraries, which counts nothing
     }
-    IExec->DropInterface(iface->host);
+    // Any other address goes to the host's exec as it stands, which judges it.
+    IExec->DropInterface(iface != nullptr ? iface->host : FromWord<struct Interface *>(address));
 }
 
 } // namespace host::loader
