@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
 # settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
-# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh and
+# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh,
 # scripts/check-layouts.sh and scripts/check-loader-slots.sh, and with BRINDMARK_PLATFORM_TOOLCHAIN
 # set, scripts/check-platform.sh and the editor's end-to-end tests against the program it makes,
 # run by amiga-run.
