@@ -76,6 +76,9 @@ struct Attribute {
     Tag tag;
     M K::*member;
 };
+// Spelled out for compilers that deduce no aggregate's arguments by themselves (clang before 17).
+template <typename K, typename M>
+Attribute(Tag, M K::*) -> Attribute<K, M>;
 
 // Stores the member of the table's row for tag through data; false when no row has the tag.
 template <typename K, typename... M>
