@@ -3,6 +3,7 @@
 // library call (so the host's volume paths, injected failures and file record apply to them),
 // and the slot at 80 is newlib's start-up: it opens dos.library for the program, runs its
 // constructors, calls main() with the arguments of its command line, and gives it all back.
+#include "host/loader/command_line.h"
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
 
@@ -69,41 +70,6 @@ const char *StrChr(const char *text, int c) {
 
 int *Errno() {
     return &errno;
-}
-
-// The words of a command line, as the shell's argument string gives them: blanks part them, a
-// word in double quotes may hold blanks, and in one "*" escapes: *" a quote, *N a new line,
-// *E an escape, ** a star.
-std::vector<std::string> CommandWords(const char *line, uint32_t length) {
-    std::vector<std::string> words;
-    uint32_t at = 0;
-    auto more = [&] { return at < length && line[at] != '\n' && line[at] != '\0'; };
-    while (more()) {
-        if (line[at] == ' ' || line[at] == '\t') {
-            ++at;
-            continue;
-        }
-        std::string word;
-        if (line[at] == '"') {
-            for (++at; more() && line[at] != '"'; ++at) {
-                if (line[at] == '*' && at + 1 < length) {
-                    char next = line[++at];
-                    word += next == 'N' || next == 'n'   ? '\n'
-                            : next == 'E' || next == 'e' ? '\033'
-                                                         : next;
-                } else {
-                    word += line[at];
-                }
-            }
-            ++at;
-        } else {
-            while (more() && line[at] != ' ' && line[at] != '\t') {
-                word += line[at++];
-            }
-        }
-        words.push_back(word);
-    }
-    return words;
 }
 
 // A constructor or destructor list: a first word the list begins with, then the functions,

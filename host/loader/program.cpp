@@ -4,6 +4,7 @@
 #include "host/loader/program.h"
 
 #include "host/loader/bridge.h"
+#include "host/loader/command_line.h"
 #include "host/loader/elf.h"
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
@@ -15,34 +16,6 @@ namespace {
 
 // The stack the platform's shell gives a command unless told otherwise.
 constexpr uint32_t ShellStackSize = 65536;
-
-// The argument string of a command line: each word quoted when it holds a blank, a quote or a
-// star, or is empty, with the shell's escapes in quotes.
-std::string ArgumentString(const std::vector<std::string> &arguments) {
-    std::string line;
-    for (const std::string &word : arguments) {
-        if (!line.empty()) {
-            line += ' ';
-        }
-        if (!word.empty() && word.find_first_of(" \t\"*\n") == std::string::npos) {
-            line += word;
-            continue;
-        }
-        line += '"';
-        for (char c : word) {
-            if (c == '"' || c == '*') {
-                line += '*';
-                line += c;
-            } else if (c == '\n') {
-                line += "*N";
-            } else {
-                line += c;
-            }
-        }
-        line += '"';
-    }
-    return line + '\n';
-}
 
 } // namespace
 
