@@ -14,8 +14,10 @@
 namespace host::loader {
 namespace {
 
-// The stack the platform's shell gives a command unless told otherwise.
-constexpr uint32_t ShellStackSize = 65536;
+// The stack a command started from the platform's shell gets with the shell's default setting:
+// dos.library raises every process's stack to its minimum, 32 KB unless the DOS preferences
+// say otherwise.
+constexpr uint32_t ShellStackSize = 32768;
 
 } // namespace
 
