@@ -4,8 +4,8 @@
 #include "editor/editor.h"
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
-#include "tests/editor/fake_gadtools.h"
 #include "tests/editor/gadgets_fixture.h"
+#include "tests/editor/recording_gadtools.h"
 #include "tests/support/default_settings.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
@@ -207,8 +207,8 @@ TEST_F(EventsTest, TheLogoButtonTakesTheChosenPathIntoSettingsAndTheField) {
     EXPECT_STREQ(Settings.logoPath, "Work:Pics/first.png");
     EXPECT_EQ(Release(9), 0);
     EXPECT_STREQ(Settings.logoPath, "Work:second.png");
-    EXPECT_EQ(fake_gadtools::FieldText(GadgetOf(10)), "Work:second.png");
-    const fake_gadtools::AttrsChange &last = fake_gadtools::AttrsChanges().back();
+    EXPECT_EQ(recording_gadtools::FieldText(GadgetOf(10)), "Work:second.png");
+    const recording_gadtools::AttrsChange &last = recording_gadtools::AttrsChanges().back();
     EXPECT_EQ(last.gadget, GadgetOf(10));
     EXPECT_EQ(last.window, &window_);
     EXPECT_EQ(OpenRequesters, 0);
@@ -240,7 +240,7 @@ TEST_F(EventsTest, ALogoPathTheFileCannotCarryIsRefusedWithAMessage) {
             continue;
         }
         EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
-        EXPECT_EQ(fake_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
+        EXPECT_EQ(recording_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].window, &window_);
         EXPECT_EQ(Messages[0].title, "Brindmark Setup");
@@ -290,24 +290,24 @@ TEST_F(EventsTest, AFailedWriteKeepsTheEditorRunningAndSaysWhy) {
 
 TEST_F(EventsTest, ACancelledLogoRequestChangesNothing) {
     Open();
-    size_t changes = fake_gadtools::AttrsChanges().size();
+    size_t changes = recording_gadtools::AttrsChanges().size();
     Answers = {std::nullopt};
     EXPECT_EQ(Release(9), 0);
     EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
-    EXPECT_EQ(fake_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
-    EXPECT_EQ(fake_gadtools::AttrsChanges().size(), changes);
+    EXPECT_EQ(recording_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
+    EXPECT_EQ(recording_gadtools::AttrsChanges().size(), changes);
 }
 
 // The text fields are read back on their own gadget-up and again just before writing, so
 // an edit ended without Return still counts.
 TEST_F(EventsTest, TypedFieldsAreTakenOnTheirEventAndBeforeWriting) {
     Open();
-    fake_gadtools::TypeInto(GadgetOf(10), "Work:typed.png");
+    recording_gadtools::TypeInto(GadgetOf(10), "Work:typed.png");
     EXPECT_EQ(Release(10), 0);
     EXPECT_STREQ(Settings.logoPath, "Work:typed.png");
 
-    fake_gadtools::TypeInto(GadgetOf(10), "Work:unreturned.png");
-    fake_gadtools::TypeInto(GadgetOf(11), "12345");
+    recording_gadtools::TypeInto(GadgetOf(10), "Work:unreturned.png");
+    recording_gadtools::TypeInto(GadgetOf(11), "12345");
     EXPECT_EQ(Release(202), 1);
     EXPECT_STREQ(Settings.logoPath, "Work:unreturned.png");
     EXPECT_EQ(Settings.stack, 12345);
@@ -316,16 +316,16 @@ TEST_F(EventsTest, TypedFieldsAreTakenOnTheirEventAndBeforeWriting) {
     EXPECT_NE(written.find("Stack=12345\n"), std::string::npos) << written;
 }
 
-// A number wider than its field shows cut; unless the user edits the field, the setting goes
-// back to the file whole. A long path the field shows whole.
+// A number with more characters than the field takes, and a long path: the host's fields keep
+// both whole, and a field the user leaves alone gives its setting back to the file unchanged.
 TEST_F(EventsTest, FieldsTheUserLeftAloneKeepTheirWholeSetting) {
     std::string longPath = "Work:" + std::string(295, 'p');
     free(Settings.logoPath);
     Settings.logoPath = strdup(longPath.c_str());
     Settings.stack = INT32_MIN;
     Open();
-    ASSERT_EQ(fake_gadtools::FieldText(GadgetOf(10)), longPath);
-    ASSERT_NE(fake_gadtools::FieldText(GadgetOf(11)), "-2147483648");
+    ASSERT_EQ(recording_gadtools::FieldText(GadgetOf(10)), longPath);
+    ASSERT_EQ(recording_gadtools::FieldText(GadgetOf(11)), "-2147483648");
     EXPECT_EQ(Release(10), 0);
     EXPECT_EQ(Release(11), 0);
     EXPECT_EQ(Release(201), 1);
@@ -354,9 +354,9 @@ TEST_F(EventsTest, EditingALongPathKeepsAllOfIt) {
     free(Settings.logoPath);
     Settings.logoPath = strdup(path.c_str());
     Open();
-    ASSERT_EQ(fake_gadtools::FieldText(GadgetOf(10)), path);
+    ASSERT_EQ(recording_gadtools::FieldText(GadgetOf(10)), path);
     std::string edited = path.substr(0, path.size() - 1) + "q";
-    fake_gadtools::TypeInto(GadgetOf(10), edited);
+    recording_gadtools::TypeInto(GadgetOf(10), edited);
     EXPECT_EQ(Release(10), 0);
     EXPECT_EQ(Settings.logoPath, edited);
     EXPECT_EQ(Release(201), 1);

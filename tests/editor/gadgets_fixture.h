@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/editor.h"
-#include "tests/editor/fake_gadtools.h"
+#include "tests/editor/recording_gadtools.h"
 #include "toolkit/gadgets.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 class EditorGadgetsTest : public testing::Test {
 protected:
     void SetUp() override {
-        fake_gadtools::Install();
+        recording_gadtools::Install();
         ClearGadgetLists();
         LockedScreen = &screen_;
         ASSERT_EQ(BuildDelayLabels(), 1);
@@ -20,7 +20,7 @@ protected:
         ClearGadgetLists();
         LockedScreen = nullptr;
         FreeDelayLabels();
-        fake_gadtools::Uninstall();
+        recording_gadtools::Uninstall();
     }
 
     Screen screen_{};

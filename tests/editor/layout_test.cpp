@@ -3,8 +3,8 @@
 #include "editor/editor.h"
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
-#include "tests/editor/fake_gadtools.h"
 #include "tests/editor/gadgets_fixture.h"
+#include "tests/editor/recording_gadtools.h"
 #include "toolkit/gadgets.h"
 
 #include <intuition/gadgetclass.h>
@@ -98,12 +98,12 @@ TEST_F(LayoutTest, PlacesEveryGadgetByTheInnerSize) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "W=" << c.width << " H=" << c.height);
-        fake_gadtools::Install();
+        recording_gadtools::Install();
         ClearGadgetLists();
         Build(c.width, c.height);
-        ASSERT_EQ(fake_gadtools::Creations().size(), 16u);
+        ASSERT_EQ(recording_gadtools::Creations().size(), 16u);
         for (const auto &[id, box] : c.boxes) {
-            const fake_gadtools::Creation *made = fake_gadtools::CreationOf(id);
+            const recording_gadtools::Creation *made = recording_gadtools::CreationOf(id);
             ASSERT_NE(made, nullptr) << "ID " << id;
             EXPECT_EQ(made->description.ng_LeftEdge, box.left) << "ID " << id;
             EXPECT_EQ(made->description.ng_TopEdge, box.top) << "ID " << id;
@@ -155,7 +155,7 @@ TEST_F(LayoutTest, CreatesEachGadgetWithItsKindLabelAndContents) {
         {202, BUTTON_KIND, "Use", nullptr, 0},
         {203, BUTTON_KIND, "Cancell", nullptr, 0},
     };
-    const auto &made = fake_gadtools::Creations();
+    const auto &made = recording_gadtools::Creations();
     ASSERT_EQ(made.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
@@ -165,14 +165,17 @@ TEST_F(LayoutTest, CreatesEachGadgetWithItsKindLabelAndContents) {
         ASSERT_NE(made[i].description.ng_GadgetText, nullptr);
         EXPECT_STREQ(made[i].description.ng_GadgetText, row.label);
         if (row.kind == CYCLE_KIND) {
-            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Labels), (uintptr_t)row.labels);
-            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTCY_Active), row.active);
+            EXPECT_EQ(recording_gadtools::TagData(made[i].tags, GTCY_Labels),
+                      (uintptr_t)row.labels);
+            EXPECT_EQ(recording_gadtools::TagData(made[i].tags, GTCY_Active), row.active);
         } else if (row.kind == INTEGER_KIND) {
-            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTIN_Number), row.active);
+            EXPECT_EQ(recording_gadtools::TagData(made[i].tags, GTIN_Number), row.active);
         } else if (row.kind == STRING_KIND) {
             // The field holds every path the file carries, so that editing it cuts none.
-            EXPECT_EQ(fake_gadtools::TagData(made[i].tags, GTST_MaxChars), uintptr_t(LogoPathMax));
-            EXPECT_STREQ((const char *)fake_gadtools::TagData(made[i].tags, GTST_String), path);
+            EXPECT_EQ(recording_gadtools::TagData(made[i].tags, GTST_MaxChars),
+                      uintptr_t(LogoPathMax));
+            EXPECT_STREQ((const char *)recording_gadtools::TagData(made[i].tags, GTST_String),
+                         path);
         }
     }
     Settings.logoPath = nullptr;
@@ -195,8 +198,10 @@ TEST_F(LayoutTest, ADelayOutsideTheLabelsStartsOnTheNearestOne) {
     Settings.openDelay = 54;
     Settings.closeDelay = -20;
     Build(300, 280);
-    EXPECT_EQ(fake_gadtools::TagData(fake_gadtools::CreationOf(4)->tags, GTCY_Active), 10u);
-    EXPECT_EQ(fake_gadtools::TagData(fake_gadtools::CreationOf(5)->tags, GTCY_Active), 0u);
+    EXPECT_EQ(recording_gadtools::TagData(recording_gadtools::CreationOf(4)->tags, GTCY_Active),
+              10u);
+    EXPECT_EQ(recording_gadtools::TagData(recording_gadtools::CreationOf(5)->tags, GTCY_Active),
+              0u);
     EXPECT_EQ(Settings.openDelay, 54);
     EXPECT_EQ(Settings.closeDelay, -20);
 }
@@ -205,13 +210,13 @@ TEST_F(LayoutTest, ADelayOutsideTheLabelsStartsOnTheNearestOne) {
 // holds the list.
 TEST_F(LayoutTest, DisablesTheDelaysAndShowWithoutAWindow) {
     Build(300, 280);
-    const auto &changes = fake_gadtools::AttrsChanges();
+    const auto &changes = recording_gadtools::AttrsChanges();
     ASSERT_EQ(changes.size(), 3u);
     const UWORD ids[] = {4, 5, 7};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(testing::Message() << "ID " << ids[i]);
         ASSERT_NE(changes[i].gadget, nullptr);
-        EXPECT_EQ(changes[i].gadget, fake_gadtools::CreationOf(ids[i])->gadget);
+        EXPECT_EQ(changes[i].gadget, recording_gadtools::CreationOf(ids[i])->gadget);
         EXPECT_EQ(changes[i].window, nullptr);
         ASSERT_EQ(changes[i].tags.size(), 1u);
         EXPECT_EQ(changes[i].tags[0].ti_Tag, (Tag)GA_Disabled);
@@ -222,13 +227,13 @@ TEST_F(LayoutTest, DisablesTheDelaysAndShowWithoutAWindow) {
 // After the fifth creation fails the list holds the first four only; the disabling finds
 // none of its three and leaves them be.
 TEST_F(LayoutTest, AFailedCreationLeavesNothingToDisable) {
-    fake_gadtools::Install(5);
+    recording_gadtools::Install(5);
     ClearGadgetLists();
     Build(300, 280);
     EXPECT_EQ(GadgetListTable.last[EditorGadgetList], nullptr);
-    EXPECT_EQ(FindGadget(EditorGadgetList, 14), fake_gadtools::CreationOf(14)->gadget);
+    EXPECT_EQ(FindGadget(EditorGadgetList, 14), recording_gadtools::CreationOf(14)->gadget);
     EXPECT_EQ(FindGadget(EditorGadgetList, 4), nullptr);
-    EXPECT_TRUE(fake_gadtools::AttrsChanges().empty());
+    EXPECT_TRUE(recording_gadtools::AttrsChanges().empty());
 }
 
 } // namespace

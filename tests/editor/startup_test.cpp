@@ -2,7 +2,7 @@
 // what it prints, where its window opens and how it copes with a failed gadget.
 #include "editor/editor.h"
 #include "tests/editor/editor_run.h"
-#include "tests/editor/fake_gadtools.h"
+#include "tests/editor/recording_gadtools.h"
 #include "toolkit/library_set.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(WorkbenchConsoleTest, IsAPointerToTheDescriptionOfAWindowThatOpensWhenNeede
 // which it gives everything back.
 namespace {
 
-using fake_gadtools::LogCallsInto;
+using recording_gadtools::LogCallsInto;
 
 std::vector<std::string> Calls;
 std::vector<TagItem> WindowTags;
@@ -83,7 +83,7 @@ Interface *InterfaceOf(const Library *base) {
     Interface *iface = name == "intuition.library" ? reinterpret_cast<Interface *>(&Fake->intuition)
                        : name == "dos.library"     ? reinterpret_cast<Interface *>(&Fake->dos)
                        : name == "gadtools.library"
-                           ? reinterpret_cast<Interface *>(fake_gadtools::Installed())
+                           ? reinterpret_cast<Interface *>(recording_gadtools::Installed())
                            : &Fake->others[index];
     iface->Data.LibBase = const_cast<Library *>(base);
     return iface;
@@ -167,7 +167,7 @@ protected:
         Calls.clear();
         WindowTags.clear();
         WindowTitle.clear();
-        fake_gadtools::Install();
+        recording_gadtools::Install();
         LogCallsInto(&Calls);
         savedExec_ = IExec;
         savedDos_ = IDOS;
@@ -179,7 +179,7 @@ protected:
         IExec = savedExec_;
         IDOS = savedDos_;
         LogCallsInto(nullptr);
-        fake_gadtools::Uninstall();
+        recording_gadtools::Uninstall();
         Fake = nullptr;
     }
 
@@ -210,7 +210,7 @@ TEST_F(EditorRunOnFakesTest, TheWindowIsAskedForWithExactlyItsTagsInTheirOrder) 
 // then the screen those describe and the libraries every call went through.
 TEST_F(EditorRunOnFakesTest, ShutdownGivesEverythingBackInItsOrder) {
     ASSERT_EQ(RunEditor(), 0);
-    const size_t gadgets = fake_gadtools::Creations().size();
+    const size_t gadgets = recording_gadtools::Creations().size();
     EXPECT_EQ(gadgets, 16u);
     std::vector<std::string> expected = {"GT_GetIMsg", "GT_ReplyIMsg", "Delay 1", "CloseWindow",
                                          "FreeGadgets"};
@@ -225,7 +225,7 @@ TEST_F(EditorRunOnFakesTest, ShutdownGivesEverythingBackInItsOrder) {
     const auto loop = std::find(Calls.begin(), Calls.end(), "GT_GetIMsg");
     ASSERT_NE(loop, Calls.end());
     EXPECT_EQ(std::vector<std::string>(loop, Calls.end()), expected);
-    EXPECT_EQ(fake_gadtools::VisualInfosHeld(), 0);
+    EXPECT_EQ(recording_gadtools::VisualInfosHeld(), 0);
     EXPECT_EQ(DelayLabels, nullptr) << "the delay labels go at the very end";
 }
 

@@ -1,6 +1,8 @@
-// A recording stand-in for gadtools.library, installed into IGadTools by the editor's unit
-// tests: it links gadgets like the real one, remembers every creation and attribute change, and
-// keeps the text and number of string and integer fields as the platform would.
+// A recorder over the host's gadtools.library, installed into IGadTools by the editor's unit
+// tests: every call goes to the host's GadTools, which makes, keeps and checks the gadgets as it
+// does for the program, and the recorder remembers every creation and attribute change on the
+// way. Only the message calls are its own, since the tests' messages come from no window of
+// the host.
 #pragma once
 
 #include <interfaces/gadtools.h>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace fake_gadtools {
+namespace recording_gadtools {
 
 struct Creation {
     ULONG kind = 0;
@@ -24,17 +26,17 @@ struct AttrsChange {
     std::vector<TagItem> tags;
 };
 
-// Installs the fake into IGadTools with nothing recorded; creation number failAt (from 1)
-// fails, 0 for none.
+// Installs the recorder into IGadTools with nothing recorded; creation number failAt (from 1)
+// fails, 0 for none. Uninstall frees the chains and visual informations the test left.
 void Install(int failAt = 0);
 void Uninstall();
-// The fake as installed, for a fake exec that hands it out as gadtools.library's interface.
+// The recorder as installed, for a fake exec that hands it out as gadtools.library's interface.
 GadToolsIFace *Installed();
 
 // While set, the calls that give something back and the message calls are written into the
 // log as they are made: "FreeGadgets", "FreeVisualInfo", "GT_GetIMsg", "GT_ReplyIMsg".
 void LogCallsInto(std::vector<std::string> *log);
-// Visual informations handed out and not yet freed.
+// Visual informations the host handed out and has not had back.
 int VisualInfosHeld();
 
 const std::vector<Creation> &Creations();
@@ -42,8 +44,9 @@ const std::vector<AttrsChange> &AttrsChanges();
 const Creation *CreationOf(UWORD id);
 uintptr_t TagData(const std::vector<TagItem> &tags, Tag tag, uintptr_t missing = ~uintptr_t(0));
 
-// What the user would have typed into a field.
+// Replaces a string or integer field's text with keys, as the user would type it, and the text
+// the field holds now.
 void TypeInto(Gadget *field, const std::string &text);
 std::string FieldText(const Gadget *field);
 
-} // namespace fake_gadtools
+} // namespace recording_gadtools
