@@ -1,11 +1,16 @@
-// The host's C library: fopen, fclose, remove and rename of the whole program are linked to
-// these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the
-// file it stands for under the host root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fclose, remove, rename, stat and chmod of the whole program are
+// linked to these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs"
+// reaches the file it stands for under the host root. Paths without a colon pass unchanged.
+//
+// On a volume the calls keep the platform's rules: a volume holds files and drawers only, so
+// fopen refuses anything else there as an object of the wrong type; and rename never replaces
+// an existing name, as the platform's Rename refuses to, unless AMIGA_HOST_RENAME=posix asks for
+// the replacing rename of POSIX.
 //
 // What was written to a volume is on the disk once the call returns, as the platform's own file
-// systems have it: a file opened for writing is flushed with fsync before it is closed, and a
-// rename's drawer after the rename, the way GLib's and git's safe saves do. A failed fsync fails
-// the fclose.
+// systems have it: a file opened for writing is flushed with fsync before it is closed, and the
+// drawer after a rename or a removal, the way GLib's and git's safe saves do. A failed fsync
+// fails the fclose.
 //
 // Four injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
 // volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
@@ -13,6 +18,7 @@
 // a C library that will not rename onto an existing name does; Fsync makes the flush of a
 // written file fail with EIO, as a failing disk does.
 #include "host/clib.h"
+#include "host/clib/volume_files.h"
 #include "host/core/fail.h"
 #include "host/core/paths.h"
 
@@ -27,12 +33,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" FILE *__real_fopen(const char *path, const char *mode);
 extern "C" int __real_fclose(FILE *file);
 extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
+extern "C" int __real_stat(const char *path, struct stat *status);
+extern "C" int __real_chmod(const char *path, mode_t mode);
 
 namespace {
 
@@ -201,8 +210,8 @@ std::string DrawerOf(const char *path) {
     return slash != std::string::npos ? text.substr(0, slash) : text.substr(0, text.find(':') + 1);
 }
 
-// Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
-// to wait for: the rename stands either way, so the outcome is only noted.
+// Makes a rename into the drawer, or a removal from it, durable. A file system that cannot sync a
+// directory has nothing to wait for: the rename stands either way, so the outcome is only noted.
 void SyncDrawer(const char *platformPath, const std::string &hostPath) {
     std::string drawer = std::filesystem::path(hostPath).parent_path().string();
     int descriptor = open(drawer.empty() ? "." : drawer.c_str(), O_RDONLY | O_DIRECTORY);
@@ -233,11 +242,15 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
     bool onVolume = OnVolume(path);
     if (onVolume) {
+        // The rename setting is checked on the first file call, not on the first rename only.
+        host::RenameReplaces();
         CountFileOperation();
     }
     std::optional<std::string> hostPath = HostPathOf(path);
     FILE *file = nullptr;
-    if (hostPath) {
+    if (hostPath && onVolume) {
+        file = host::OpenVolumeFile(*hostPath, mode);
+    } else if (hostPath) {
         file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
                                                         : __real_fopen(hostPath->c_str(), mode);
     }
@@ -303,10 +316,15 @@ extern "C" int __wrap_remove(const char *path) {
         CountFileOperation();
     }
     std::optional<std::string> hostPath = HostPathOf(path);
-    int result = hostPath ? __real_remove(hostPath->c_str()) : -1;
+    int result = !hostPath  ? -1
+                 : onVolume ? host::RemoveVolumeFile(*hostPath)
+                            : __real_remove(hostPath->c_str());
     if (onVolume) {
         int error = errno;
         NoteFileCall(std::string("remove ") + path, result == 0);
+        if (result == 0) {
+            SyncDrawer(path, *hostPath);
+        }
         errno = error;
     }
     return result;
@@ -324,6 +342,8 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
         result = -1;
     } else if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
         errno = EEXIST;
+    } else if (onVolume && !host::RenameReplaces()) {
+        result = host::RenameWithoutReplacing(hostFrom->c_str(), hostTo->c_str());
     } else {
         result = __real_rename(hostFrom->c_str(), hostTo->c_str());
     }
@@ -337,4 +357,14 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
     }
     errno = error;
     return result;
+}
+
+extern "C" int __wrap_stat(const char *path, struct stat *status) {
+    std::optional<std::string> hostPath = HostPathOf(path);
+    return hostPath ? __real_stat(hostPath->c_str(), status) : -1;
+}
+
+extern "C" int __wrap_chmod(const char *path, mode_t mode) {
+    std::optional<std::string> hostPath = HostPathOf(path);
+    return hostPath ? __real_chmod(hostPath->c_str(), mode) : -1;
 }

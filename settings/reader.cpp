@@ -2,6 +2,7 @@
    live copy; a missing file, or lines it does not know, leave the start values of a reading. */
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -189,20 +190,38 @@ static size_t ReadPiece(LineReader *reader, char *line) {
     return length;
 }
 
-/* The file at path, or, when there is none, the old file that a write cut short left under the
-   backup name on its way to being replaced. */
+/* How many times the reader looks for the file and then for its backup while writes move them:
+   at least SureTries times, and up to OpenTries while a write is under way. Missing, both cost
+   a few hundred failed opens at the start. */
+enum { SureTries = 64, OpenTries = 1000 };
+
+/* The file at path, or, when there is none, the old file that a write waiting to put a new one
+   in its place holds under the backup name. A backup is taken only when the file itself does
+   not exist, so a stale one never stands in for a file that is there. Between the two looks the
+   write may have finished and removed the backup, or another write may have moved the file
+   aside: the file is looked for again, a number of times and then for as long as a write is
+   under way.
+   NULL when neither is there, or when the file is there and cannot be read. */
 static FILE *OpenSettingsFile(const char *path) {
-    FILE *file = fopen(path, "r");
-    if (file != NULL) {
-        return file;
-    }
     size_t backupSize = strlen(path) + strlen(SettingsBackupSuffix) + 1;
     char *backup = (char *)malloc(backupSize);
-    if (backup != NULL) {
-        snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
-        file = fopen(backup, "r");
-        free(backup);
+    FILE *file = NULL;
+    if (backup == NULL) {
+        return fopen(path, "r");
     }
+    snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
+    for (int tries = 0; tries < OpenTries && file == NULL; tries++) {
+        file = fopen(path, "r");
+        if (file != NULL || errno != ENOENT) {
+            break;
+        }
+        file = fopen(backup, "r");
+        if (file == NULL &&
+            (errno != ENOENT || (tries >= SureTries && !SettingsWriteUnderWay(path)))) {
+            break;
+        }
+    }
+    free(backup);
     return file;
 }
 

@@ -60,15 +60,20 @@ enum { PersistentSettings = 0, LiveSettings = 1 };
 extern const char *const SettingsDirectories[2];
 extern const char SettingsFileName[];
 
-/* Appended to a settings file's path, the name under which the old file waits while a C library
-   that will not rename over a file puts the new one in its place. The reader takes it when the
-   file itself is missing. */
+/* Appended to a settings file's path, the name under which the old file waits while a rename
+   that never replaces a name (the platform's) puts the new one in its place. The reader takes it
+   only when the file itself does not exist; the next write removes one left beside the file. */
 extern const char SettingsBackupSuffix[];
 
+/* 1 when a temporary of a write of the file at path is there: a write is under way, or one was
+   cut short. */
+int32_t SettingsWriteUnderWay(const char *path);
+
 /* Writes the whole of Settings as the settings file of the destination; 1 when the new file is
-   in place. On 0 the old file is kept whole, errno says why the write failed, and a line on
-   standard output names the file and the reason. A logo path that does not fit its line
-   (LogoPathFits) fails the write before anything is written. */
+   in place, with the old file's protection. On 0 the old file is kept whole, errno says why the
+   write failed, and a line on standard output names the file and the reason. A logo path that
+   does not fit its line (LogoPathFits), or a drawer or anything else but a file in the file's
+   place, fails the write before anything is written. */
 int32_t WriteSettings(int32_t destination);
 
 #endif

@@ -7,18 +7,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <sys/stat.h>
 
 const char *const SettingsDirectories[2] = {"ENVARC:Brindmark/", "ENV:Brindmark/"};
 const char SettingsFileName[] = "BrindmarkSetup.prefs";
 const char SettingsBackupSuffix[] = ".bak";
 
-/* The new file is written beside the old one under a name of its own, made of the file's name,
-   the process and a count of the process's writes, so that two editors saving at once never
-   write into one file: "<name>.<process>.<count>.new". */
-static const char TemporaryFormat[] = "%s.%ld.%ld.new";
-enum { TemporaryNumbersSize = 2 * 21 };
-static long TemporaryCount = 0;
+/* The new file is written beside the old one under a temporary name of a small set, made of the
+   file's name and a slot number: "<name>.<slot>.new". Each write takes the first slot no other
+   write holds, so two editors saving at once never write into one file, and a write cut short
+   leaves at most one name of the set, which the next write of that copy takes away. The names
+   stay within the 30 characters of the platform's classic volumes. */
+static const char TemporaryFormat[] = "%s.%d.new";
+enum { TemporarySlots = 8, TemporaryNumberSize = 8 };
+static_assert(sizeof SettingsFileName - 1 + sizeof ".7.new" - 1 <= 30,
+              "a temporary's name fits a classic volume");
+
+/* While other writes, and readers, use the same names at once, a write makes its temporary
+   this many times, and tries this many times to put it in place: each try takes a few
+   microseconds, and a reader holds the backup for about as long as it reads the file. */
+enum { TemporaryTries = 8, ReplaceTries = 32, StaleBackupTries = 8 };
 
 enum LineValue { NoValue, LogoValue, LabelValue, NumberValue };
 
@@ -86,56 +94,181 @@ static int32_t WriteSettingsFile(FILE *file) {
     return error == 0;
 }
 
-/* Puts the complete new file under the name. POSIX rename replaces an existing file in one
-   step, but the C standard leaves open whether rename may replace one at all. When it refuses,
-   the old file is first moved to the backup name, the new one put under the name, and the
-   backup removed only once it is there; if the new one cannot be put there, the old one goes
-   back. Either file is complete at every moment, under the name or, for the short time between
-   two renames, under the backup name, where the reader finds it. 0, with errno set, when the
-   old file is kept. */
-static int32_t ReplaceFile(const char *temporary, const char *path, const char *backup) {
-    if (rename(temporary, path) == 0) {
-        /* A backup still there is left by a write cut short between its renames. */
-        remove(backup);
-        return 1;
-    }
-    int error = errno;
-    if (rename(path, backup) != 0) {
-        remove(temporary);
-        errno = error;
-        return 0;
-    }
-    if (rename(temporary, path) != 0) {
+/* Whether a file stands under path, so that a backup beside it is not the only copy. */
+static int32_t FileStands(const char *path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/* Puts the complete new file under the name. A rename that replaces a file does it in one step.
+   The platform's never replaces one: the old file is first moved to the backup name, the new one
+   put under the name, and the backup removed once it is there. Either file is whole at every
+   moment, under the name or, between two renames, under the backup name, where the reader finds
+   it. A backup beside a whole file under the name is stale, left by a write cut short or by
+   another write about to remove it, and goes. Other writes moving the same names at once make a
+   step fail now and then; the write then starts over, a few times. The temporary is held open
+   until it is in place, and closed either way. 0, with errno set, when the new file is not in
+   place. */
+static int32_t ReplaceFile(const char *temporary, FILE *held, const char *path,
+                           const char *backup) {
+    int error = EEXIST;
+    int32_t placed = 0;
+    for (int tries = 0; tries < ReplaceTries && !placed; tries++) {
+        placed = rename(temporary, path) == 0;
+        if (placed) {
+            break;
+        }
         error = errno;
-        rename(backup, path);
-        remove(temporary);
+        if (error != EEXIST) {
+            break;
+        }
+        if (rename(path, backup) != 0) {
+            error = errno;
+            /* A backup beside the file is most often another write's, which removes it in a
+               moment; one still there after a while was left by a write cut short. */
+            if (error == EEXIST && tries >= StaleBackupTries && FileStands(path)) {
+                remove(backup);
+            } else if (error != EEXIST && error != ENOENT) {
+                break;
+            }
+            continue;
+        }
+        placed = rename(temporary, path) == 0;
+        if (placed) {
+            break;
+        }
+        error = errno;
+        /* Another write put its file under the name meanwhile, or the rename failed: the old
+           file goes back unless a whole file stands there already. */
+        if (rename(backup, path) != 0 && FileStands(path)) {
+            remove(backup);
+        }
+        if (error != EEXIST) {
+            break;
+        }
+    }
+    /* In place, the file needs no holding: another write may move it aside at once, and its
+       backup in use would not go. */
+    fclose(held);
+    if (!placed) {
         errno = error;
         return 0;
     }
-    remove(backup);
+    if (FileStands(path)) {
+        remove(backup);
+    }
     return 1;
 }
 
-/* Opens a temporary of this process's own for the new file. "x" creates it or fails: a name
-   left over by another run is passed over, never written into. */
-static FILE *OpenTemporary(char *temporary, size_t size, const char *path) {
-    for (int tries = 0; tries < 100; tries++) {
-        TemporaryCount++;
-        snprintf(temporary, size, TemporaryFormat, path, (long)getpid(), TemporaryCount);
-        FILE *file = fopen(temporary, "wx");
-        if (file != NULL || errno != EEXIST) {
-            return file;
+static void NameTemporary(char *temporary, size_t size, const char *path, int slot) {
+    snprintf(temporary, size, TemporaryFormat, path, slot);
+}
+
+/* Opens the temporary of the first free slot; "x" creates it or fails, so a name another write
+   holds is never written into. When every slot is taken, those not in use are left by writes cut
+   short: they go and the slots are tried once more. The slot taken goes into *slot. */
+static FILE *OpenTemporary(char *temporary, size_t size, const char *path, int *slot) {
+    for (int round = 0; round < 2; round++) {
+        for (*slot = 0; *slot < TemporarySlots; (*slot)++) {
+            NameTemporary(temporary, size, path, *slot);
+            FILE *file = fopen(temporary, "wx");
+            if (file != NULL || errno != EEXIST) {
+                return file;
+            }
+        }
+        for (int other = 0; other < TemporarySlots; other++) {
+            NameTemporary(temporary, size, path, other);
+            remove(temporary);
         }
     }
+    errno = EEXIST;
     return NULL;
+}
+
+int32_t SettingsWriteUnderWay(const char *path) {
+    size_t size = strlen(path) + sizeof TemporaryFormat + TemporaryNumberSize;
+    char *temporary = (char *)malloc(size);
+    int32_t found = 0;
+    for (int slot = 0; temporary != NULL && slot < TemporarySlots && !found; slot++) {
+        struct stat status;
+        NameTemporary(temporary, size, path, slot);
+        found = stat(temporary, &status) == 0;
+    }
+    free(temporary);
+    return found;
+}
+
+/* Takes away the temporaries of the other slots once the new file is in place: whatever a write
+   cut short left does not outlive the next write of that copy. The temporary of a write under
+   way is in use, and stays. */
+static void RemoveOtherTemporaries(char *temporary, size_t size, const char *path, int slot) {
+    for (int other = 0; other < TemporarySlots; other++) {
+        if (other != slot) {
+            NameTemporary(temporary, size, path, other);
+            remove(temporary);
+        }
+    }
+}
+
+/* 0 when path may be replaced: nothing is there, or a file. Anything else, a drawer above all,
+   stays as it is: errno says why. The file's protection goes into *mode, -1 when there is no
+   file. */
+static int32_t CheckOldFile(const char *path, long *mode) {
+    struct stat status;
+    *mode = -1;
+    if (stat(path, &status) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return EISDIR;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return ENXIO;
+    }
+    *mode = (long)(status.st_mode & 07777);
+    return 0;
 }
 
 int32_t LogoPathFits(const char *path) {
     return strlen(path) <= LogoPathMax && strchr(path, '\n') == NULL;
 }
 
-/* Writes Settings into a new temporary and puts it under path; 0, with errno set, when the old
-   file is kept. */
+/* Writes Settings into a new temporary with the protection mode (none when -1) and opens it again
+   for reading: held open, the closed temporary is in use, so no other write takes it for one left
+   by a write cut short, and none can put a file of its own under its name until it is moved. The
+   held stream, or NULL with errno set. A temporary taken away before it was held (ENOENT, or
+   EBUSY when another write made it anew) is made again, a few times. */
+static FILE *WriteTemporary(const char *path, char *temporary, size_t temporarySize, long mode,
+                            int *slot) {
+    int error = 0;
+    for (int tries = 0; tries < TemporaryTries; tries++) {
+        FILE *file = OpenTemporary(temporary, temporarySize, path, slot);
+        if (file == NULL) {
+            return NULL;
+        }
+        if (mode >= 0 && chmod(temporary, (mode_t)mode) != 0) {
+            error = errno;
+            fclose(file);
+        } else if (!WriteSettingsFile(file)) {
+            error = errno;
+        } else {
+            FILE *held = fopen(temporary, "r");
+            if (held != NULL) {
+                return held;
+            }
+            error = errno;
+        }
+        if (error != ENOENT && error != EBUSY) {
+            remove(temporary);
+            break;
+        }
+    }
+    errno = error;
+    return NULL;
+}
+
+/* Writes Settings into a new temporary with the old file's protection and puts it under path;
+   0, with errno set, when the old file is kept. */
 static int32_t WriteSettingsAt(const char *path, char *temporary, size_t temporarySize,
                                const char *backup) {
     /* The reader would take the path back cut, and the rest of it for lines of their own. */
@@ -143,23 +276,39 @@ static int32_t WriteSettingsAt(const char *path, char *temporary, size_t tempora
         errno = strlen(Settings.logoPath) > LogoPathMax ? ENAMETOOLONG : EINVAL;
         return 0;
     }
-    FILE *file = OpenTemporary(temporary, temporarySize, path);
-    if (file == NULL) {
-        return 0;
-    }
-    if (!WriteSettingsFile(file)) {
-        int error = errno;
-        remove(temporary);
+    long mode = -1;
+    int error = CheckOldFile(path, &mode);
+    if (error != 0) {
         errno = error;
         return 0;
     }
-    return ReplaceFile(temporary, path, backup);
+    /* A temporary that another write took for its own and moved into place (ENOENT) was a
+       whole file of that write's: this one is made again. */
+    for (int tries = 0; tries < TemporaryTries; tries++) {
+        int slot = 0;
+        FILE *held = WriteTemporary(path, temporary, temporarySize, mode, &slot);
+        if (held == NULL) {
+            return 0;
+        }
+        int32_t replaced = ReplaceFile(temporary, held, path, backup);
+        error = errno;
+        if (replaced) {
+            RemoveOtherTemporaries(temporary, temporarySize, path, slot);
+            return 1;
+        }
+        remove(temporary);
+        if (error != ENOENT) {
+            break;
+        }
+    }
+    errno = error;
+    return 0;
 }
 
 int32_t WriteSettings(int32_t destination) {
     const char *directory = SettingsDirectories[destination];
     size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
-    size_t temporarySize = pathSize + sizeof TemporaryFormat + TemporaryNumbersSize;
+    size_t temporarySize = pathSize + sizeof TemporaryFormat + TemporaryNumberSize;
     size_t backupSize = pathSize + strlen(SettingsBackupSuffix);
     char *path = (char *)malloc(pathSize);
     char *temporary = (char *)malloc(temporarySize);

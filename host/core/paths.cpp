@@ -48,6 +48,31 @@ std::optional<std::string> FindEntry(const fs::path &directory, std::string_view
     return found;
 }
 
+// Whether path, once every link on it is followed, still lies in the volume's directory. A link
+// at the end that leads nowhere yet is followed too: a file created through it would land where
+// it points. The drawers above the final name are resolved, not the name itself, which another
+// program may be renaming or removing at this very moment.
+bool StaysInVolume(const fs::path &volume, fs::path path) {
+    std::error_code error;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(path, error)); ++links) {
+        fs::path target = fs::read_symlink(path, error);
+        if (error || links == 40) {
+            return false;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    fs::path top = fs::canonical(volume, error);
+    if (error) {
+        return false;
+    }
+    fs::path drawer = fs::weakly_canonical(path.parent_path(), error);
+    if (error) {
+        return false;
+    }
+    fs::path relative = (drawer / path.filename()).lexically_normal().lexically_relative(top);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 std::string EnvironmentValue(const char *name) {
     const char *value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -120,6 +145,9 @@ std::optional<fs::path> ResolvePath(std::string_view platformPath) {
     fs::path resolved = root / *volume;
     for (const std::string &component : components) {
         resolved /= component;
+    }
+    if (!StaysInVolume(root / *volume, resolved)) {
+        return std::nullopt;
     }
     return resolved;
 }

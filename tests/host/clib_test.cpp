@@ -1,4 +1,4 @@
-// The C library's file calls on volume paths, FIFOs opened for reading, and the injected
+// The C library's file calls on volume paths, what a volume holds, and the injected
 // failures of AMIGA_HOST_FAIL: the full volume, the crash at the Nth file operation and the
 // refused rename.
 #include "host/clib.h"
@@ -8,11 +8,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,7 +28,10 @@ using testing_support::TempRoot;
 
 class ClibTest : public testing::Test {
 protected:
-    void TearDown() override { unsetenv("AMIGA_HOST_FAIL"); }
+    void TearDown() override {
+        unsetenv("AMIGA_HOST_FAIL");
+        unsetenv("AMIGA_HOST_RENAME");
+    }
 
     TempRoot root;
 };
@@ -81,9 +88,8 @@ TEST_F(ClibTest, PathsWithoutAColonPassUnchanged) {
 }
 
 TEST_F(ClibTest, RemoveAndRenameWorkOnVolumePaths) {
-    TempRoot::Write(root.livePrefs(), "old");
     TempRoot::Write(root.path() / "ENV" / "Brindmark" / "New", "new");
-    EXPECT_EQ(std::rename("ENV:Brindmark/New", "env:brindmark/brindmarksetup.prefs"), 0);
+    EXPECT_EQ(std::rename("env:brindmark/new", "ENV:Brindmark/BrindmarkSetup.prefs"), 0);
     EXPECT_EQ(TempRoot::Read(root.livePrefs()), "new");
     EXPECT_FALSE(fs::exists(root.path() / "ENV" / "Brindmark" / "New"));
 
@@ -92,6 +98,56 @@ TEST_F(ClibTest, RemoveAndRenameWorkOnVolumePaths) {
     errno = 0;
     EXPECT_EQ(std::remove("ENV:Brindmark/BrindmarkSetup.prefs"), -1);
     EXPECT_EQ(errno, ENOENT);
+}
+
+// The platform's rename refuses a name that is taken, in any letter case, and leaves both
+// objects as they were; AMIGA_HOST_RENAME=posix replaces a file as POSIX's rename does. Host
+// paths keep POSIX's rename under either.
+TEST_F(ClibTest, RenameOntoATakenNameReplacesOnlyWhenAskedFor) {
+    struct Row {
+        const char *setting;
+        const char *to;
+        bool drawer; // what stands under the name
+        int result;
+        int error; // when it fails
+    } const rows[] = {
+        {"", "ENV:Brindmark/BrindmarkSetup.prefs", false, -1, EEXIST},
+        {"platform", "env:brindmark/BRINDMARKSETUP.PREFS", false, -1, EEXIST},
+        {"", "ENV:Brindmark/BrindmarkSetup.prefs", true, -1, EEXIST},
+        {"posix", "ENV:Brindmark/BrindmarkSetup.prefs", false, 0, 0},
+        {"posix", "ENV:Brindmark/BrindmarkSetup.prefs", true, -1, EISDIR},
+    };
+    const fs::path from = root.path() / "ENV" / "Brindmark" / "New";
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.setting) + " " + row.to + (row.drawer ? " (a drawer)" : ""));
+        fs::remove_all(root.livePrefs());
+        if (row.drawer) {
+            fs::create_directories(root.livePrefs());
+        } else {
+            TempRoot::Write(root.livePrefs(), "old");
+        }
+        TempRoot::Write(from, "new");
+        setenv("AMIGA_HOST_RENAME", row.setting, 1);
+        errno = 0;
+        EXPECT_EQ(std::rename("ENV:Brindmark/New", row.to), row.result);
+        if (row.result != 0) {
+            EXPECT_EQ(errno, row.error);
+        }
+        EXPECT_EQ(fs::exists(from), row.result != 0);
+        if (!row.drawer) {
+            EXPECT_EQ(TempRoot::Read(root.livePrefs()), row.result == 0 ? "new" : "old");
+        } else {
+            EXPECT_TRUE(fs::is_directory(root.livePrefs()));
+        }
+    }
+    fs::path hostFrom = root.path() / "a.txt";
+    fs::path hostTo = root.path() / "b.txt";
+    TempRoot::Write(hostFrom, "a");
+    TempRoot::Write(hostTo, "b");
+    setenv("AMIGA_HOST_RENAME", "platform", 1);
+    EXPECT_EQ(std::rename(hostFrom.c_str(), hostTo.c_str()), 0);
+    EXPECT_EQ(TempRoot::Read(hostTo), "a");
+    unsetenv("AMIGA_HOST_RENAME");
 }
 
 TEST_F(ClibTest, AFullVolumeTakesPartOfAWriteThenRefusesTheRest) {
@@ -136,40 +192,159 @@ TEST_F(ClibTest, AFullVolumeStillReadsAndLeavesHostFilesAlone) {
     EXPECT_EQ(fs::file_size(hostFile), text.size());
 }
 
-// Without a writer, a FIFO opened for reading would wait forever; it reads as empty instead.
-TEST_F(ClibTest, AFifoWithoutAWriterReadsAsEmpty) {
-    fs::path fifo = root.path() / "ENV" / "Brindmark" / "BrindmarkSetup.prefs";
+// A volume holds files and drawers only: a FIFO or a socket in a file's place is refused on open
+// as an object of the wrong type, at once, even with a FIFO's writer waiting, and a drawer is
+// no file to open. A host path keeps the C library's ways, and a FIFO there reads as empty.
+TEST_F(ClibTest, AVolumeRefusesToOpenWhatIsNeitherFileNorDrawer) {
+    const fs::path drawer = root.path() / "ENV" / "Brindmark";
+    const fs::path fifo = drawer / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketFile = drawer / "socket";
+    int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketFile.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     alarm(10); // a hang ends the test instead of the run
-    for (const char *path : {"ENV:Brindmark/BrindmarkSetup.prefs", fifo.c_str()}) {
-        FILE *file = std::fopen(path, "r");
-        ASSERT_NE(file, nullptr) << path;
-        char line[16];
-        EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr) << path;
-        EXPECT_EQ(std::fclose(file), 0) << path;
+    // A writer holds the FIFO open, as one that never writes would.
+    int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    struct Row {
+        const char *path;
+        int error;
+    } const rows[] = {
+        {"ENV:Brindmark/fifo", ENXIO},
+        {"ENV:Brindmark/socket", ENXIO},
+        {"ENV:Brindmark", EISDIR},
+    };
+    for (const Row &row : rows) {
+        for (const char *mode : {"r", "w", "a", "wx"}) {
+            SCOPED_TRACE(std::string(row.path) + " " + mode);
+            errno = 0;
+            EXPECT_EQ(std::fopen(row.path, mode), nullptr);
+            EXPECT_EQ(errno, row.error);
+        }
     }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_socket(socketFile));
+    close(writer);
+    FILE *file = std::fopen(fifo.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[16];
+    EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_EQ(std::fclose(file), 0);
     alarm(0);
+    close(listening);
 }
 
-// What a stream opened for reading gives when the open itself or its reads fail.
+// What a stream opened for reading gives when the open fails.
 TEST_F(ClibTest, ReadingOpensFailAsFopenDoes) {
     errno = 0;
     EXPECT_EQ(std::fopen("ENV:Brindmark/Missing", "r"), nullptr);
     EXPECT_EQ(errno, ENOENT);
-
-    FILE *file = std::fopen("ENV:Brindmark", "r");
-    ASSERT_NE(file, nullptr) << "a directory opens, as with the C library's own fopen";
-    char line[16];
-    EXPECT_EQ(std::fgets(line, sizeof line, file), nullptr);
-    EXPECT_TRUE(std::ferror(file));
-    std::fclose(file);
 }
 
-// A written file reaches the disk before it is closed, and a rename's drawer after the rename;
-// files that were only read, and host files, are not synced.
+// A link may lead anywhere inside its volume, but not out of it: neither a file nor a drawer
+// outside is read or written through a link, nor a device, and nothing is made where a dangling
+// link points.
+TEST_F(ClibTest, ALinkThatLeadsOutOfItsVolumeIsRefused) {
+    const fs::path outside = root.path() / "outside";
+    fs::create_directories(outside);
+    TempRoot::Write(outside / "secret", "outside");
+    const fs::path drawer = root.path() / "ENV" / "Brindmark";
+    TempRoot::Write(drawer / "inside", "inside");
+    fs::create_symlink(drawer / "inside", drawer / "to-inside");
+    fs::create_symlink("../Brindmark/inside", drawer / "relative-inside");
+    fs::create_symlink(outside / "secret", drawer / "to-secret");
+    fs::create_symlink("/dev/zero", drawer / "to-zero");
+    fs::create_symlink(outside / "made", drawer / "dangling");
+    fs::create_symlink(outside, root.path() / "ENV" / "Elsewhere");
+    fs::create_symlink("../../outside/secret", drawer / "relative-secret");
+    alarm(10);
+    for (const char *path : {"ENV:Brindmark/to-inside", "ENV:Brindmark/relative-inside"}) {
+        FILE *file = std::fopen(path, "r");
+        ASSERT_NE(file, nullptr) << path;
+        std::fclose(file);
+    }
+    for (const char *path :
+         {"ENV:Brindmark/to-secret", "ENV:Brindmark/to-zero", "ENV:Brindmark/dangling",
+          "ENV:Elsewhere/secret", "ENV:Elsewhere/new", "ENV:Brindmark/relative-secret"}) {
+        for (const char *mode : {"r", "w", "a"}) {
+            SCOPED_TRACE(std::string(path) + " " + mode);
+            errno = 0;
+            EXPECT_EQ(std::fopen(path, mode), nullptr);
+            EXPECT_EQ(errno, ENOENT);
+        }
+        errno = 0;
+        EXPECT_EQ(std::rename("ENV:Brindmark/inside", path), -1) << path;
+        EXPECT_EQ(errno, ENOENT) << path;
+    }
+    alarm(0);
+    EXPECT_EQ(TempRoot::Read(outside / "secret"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    EXPECT_FALSE(fs::exists(outside / "new"));
+    EXPECT_EQ(TempRoot::Read(drawer / "inside"), "inside");
+}
+
+// A file open on a volume is in use, as on the platform: while it is open for writing nothing
+// else opens it, and while it is open at all it is not removed; "w" does not empty it first.
+TEST_F(ClibTest, AFileInUseIsNeitherOpenedForWritingAgainNorRemoved) {
+    TempRoot::Write(root.livePrefs(), "Time=On\n");
+    const char *path = "ENV:Brindmark/BrindmarkSetup.prefs";
+    for (const char *held : {"r", "a"}) {
+        SCOPED_TRACE(std::string("held with ") + held);
+        FILE *file = std::fopen(path, held);
+        ASSERT_NE(file, nullptr);
+        errno = 0;
+        EXPECT_EQ(std::fopen(path, "w"), nullptr);
+        EXPECT_EQ(errno, EBUSY);
+        if (std::string(held) == "a") {
+            errno = 0;
+            EXPECT_EQ(std::fopen(path, "r"), nullptr);
+            EXPECT_EQ(errno, EBUSY);
+        } else {
+            FILE *second = std::fopen(path, "r");
+            EXPECT_NE(second, nullptr) << "readers share a file";
+            if (second != nullptr) {
+                std::fclose(second);
+            }
+        }
+        errno = 0;
+        EXPECT_EQ(std::remove(path), -1);
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_EQ(TempRoot::Read(root.livePrefs()), "Time=On\n");
+        EXPECT_EQ(std::fclose(file), 0);
+    }
+    EXPECT_EQ(std::remove(path), 0);
+}
+
+// stat and chmod reach the file a volume path stands for.
+TEST_F(ClibTest, StatAndChmodWorkOnVolumePaths) {
+    TempRoot::Write(root.livePrefs(), "Time=On\n");
+    EXPECT_EQ(chmod("ENV:Brindmark/BrindmarkSetup.prefs", 0600), 0);
+    struct stat status = {};
+    ASSERT_EQ(stat("env:brindmark/brindmarksetup.prefs", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(status.st_size, 8);
+    errno = 0;
+    EXPECT_EQ(stat("ENV:Brindmark/Missing", &status), -1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = 0;
+    EXPECT_EQ(chmod("NoSuchVolume:x", 0600), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// A written file reaches the disk before it is closed, and a drawer after a rename into it or a
+// removal from it; files that were only read, and host files, are not synced.
 TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
+    TempRoot::Write(root.path() / "ENV" / "Old", "old");
     host::StartFileCallRecord();
+    EXPECT_EQ(std::remove("ENV:Old"), 0);
+    EXPECT_EQ(std::remove("ENV:Brindmark/BrindmarkSetup.prefs"), 0);
     FILE *file = std::fopen("ENV:Brindmark/New", "w");
     ASSERT_NE(file, nullptr);
     std::fputs("Time=Off\n", file);
@@ -183,6 +358,10 @@ TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
     EXPECT_EQ(std::fclose(file), 0);
     EXPECT_EQ(std::remove("ENV:Brindmark/Missing"), -1);
     const std::vector<std::string> expected = {
+        "remove ENV:Old",
+        "fsync ENV:",
+        "remove ENV:Brindmark/BrindmarkSetup.prefs",
+        "fsync ENV:Brindmark",
         "fopen ENV:Brindmark/New w",
         "fsync ENV:Brindmark/New",
         "fclose ENV:Brindmark/New",

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -45,17 +47,20 @@ std::vector<std::string> WithEditorCommand(std::vector<std::string> words) {
     return words;
 }
 
-// The script that turns "Time" and clicks Save, from where the window opens on this root.
-std::vector<std::string> TurnTimeAndSave(const TempRoot &root) {
+// The script that turns a cycle gadget ("Time" unless told) and clicks Save, from where the window
+// opens on this root.
+std::vector<std::string> TurnTimeAndSave(const TempRoot &root, int gadget = 1) {
     editor_run::EditorWindow window = editor_run::Probe(root);
     EXPECT_EQ(window.gadgets.size(), 16u) << "no editor window to click in";
-    return {editor_run::ClickGadget(window, 1), editor_run::ClickGadget(window, 201)};
+    return {editor_run::ClickGadget(window, gadget), editor_run::ClickGadget(window, 201)};
 }
 
-// The script that turns "Time" and clicks Save, and then, when the save fails, answers the message
-// and leaves with Cancell: the message as a run with the failures shows it, on the root's files.
-std::vector<std::string> SaveAndLeave(const TempRoot &root, const editor_run::Env &failures) {
-    std::vector<std::string> script = TurnTimeAndSave(root);
+// The script that turns a cycle gadget and clicks Save, and then, when the save fails, answers the
+// message and leaves with Cancell: the message as a run with the failures shows it, on the root's
+// files.
+std::vector<std::string> SaveAndLeave(const TempRoot &root, const editor_run::Env &failures,
+                                      int gadget = 1) {
+    std::vector<std::string> script = TurnTimeAndSave(root, gadget);
     const SettingsFiles files = reliability::ReadSettingsFiles(root);
     editor_run::EditorWindow message = editor_run::MessageAfter(root, script, failures);
     reliability::WriteSettingsFiles(root, files);
@@ -257,23 +262,46 @@ cp -R "$full/ENV" "$full/ENVARC" "$outside/after/"
     EXPECT_EQ(entries, 2u) << "a temporary was left behind";
 }
 
+// The live copy as the editor reads it at its start: the file, or, only while there is none, the
+// old file waiting under the backup name; looked for again while saves move them.
+std::optional<std::string> ReadLiveCopy(const TempRoot &root) {
+    // Opened once: a file that goes between a look and the open is no empty file.
+    auto read = [](const fs::path &file) -> std::optional<std::string> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (int tries = 0; tries < 16; ++tries) {
+        if (std::optional<std::string> text = read(root.livePrefs())) {
+            return text;
+        }
+        if (std::optional<std::string> text = read(root.livePrefs().string() + ".bak")) {
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
 // Two editors saving different settings at the same moment, round after round, while a third
-// process reads the live copy in a loop: every reading is one whole file, the old one or what an
-// editor made of the old one or of the other's, and no temporary is left over.
+// process reads the live copy in a loop as the editor does: every reading is one whole file, the
+// old one or what an editor made of the old one or of the other's, and no temporary is left
+// over. A save that could not be made says so, and the editor is left with Cancell.
 TEST(SaveFaultsTest, TwoEditorsSavingAtOnceNeverMixTheirFiles) {
     const int Rounds = 25;
     TempRoot root;
-    editor_run::EditorWindow window = editor_run::Probe(root);
     const std::string old = "Time=On\nMemory=RGB\n";
-    const std::vector<std::string> scripts[2] = {
-        {editor_run::ClickGadget(window, 1), editor_run::ClickGadget(window, 201)},
-        {editor_run::ClickGadget(window, 12), editor_run::ClickGadget(window, 201)}};
+    const std::vector<std::string> saves[2] = {TurnTimeAndSave(root, 1), TurnTimeAndSave(root, 12)};
+    const editor_run::Env refused = {{"AMIGA_HOST_FAIL", "Rename"}};
+    const std::vector<std::string> scripts[2] = {SaveAndLeave(root, refused, 1),
+                                                 SaveAndLeave(root, refused, 12)};
     // One editor alone on the old file, and then the other on what it wrote.
     std::vector<std::string> whole = {old};
     for (int first = 0; first < 2; ++first) {
         TempRoot::Write(root.livePrefs(), old);
         for (int e : {first, 1 - first}) {
-            ASSERT_EQ(RunHeadless(root, scripts[e]).exitStatus, 0);
+            ASSERT_EQ(RunHeadless(root, saves[e]).exitStatus, 0);
             whole.push_back(TempRoot::Read(root.livePrefs()));
         }
     }
@@ -295,7 +323,7 @@ TEST(SaveFaultsTest, TwoEditorsSavingAtOnceNeverMixTheirFiles) {
     if (reader == 0) {
         long readings = 0;
         while (!fs::exists(stop)) {
-            std::optional<std::string> text = reliability::Contents(root.livePrefs());
+            std::optional<std::string> text = ReadLiveCopy(root);
             if (!text || std::find(files.begin(), files.end(), *text) == files.end()) {
                 TempRoot::Write(root.path() / "seen", text.value_or("(none)"));
                 _exit(1);
@@ -307,6 +335,7 @@ TEST(SaveFaultsTest, TwoEditorsSavingAtOnceNeverMixTheirFiles) {
     // $1 and $2 the scripts, then the command that starts the editor: both start at once.
     const char *both = R"(a=$1 b=$2; shift 2
 AMIGA_HOST_INPUT="$a" "$@" & AMIGA_HOST_INPUT="$b" "$@"; s=$?; wait $! || s=1; exit $s)";
+    int failedSaves = 0; // lines "Could not write ...", one for each copy not written
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Put back in one step, as the reader is reading.
@@ -316,7 +345,10 @@ AMIGA_HOST_INPUT="$a" "$@" & AMIGA_HOST_INPUT="$b" "$@"; s=$?; wait $! || s=1; e
             WithEditorCommand(
                 {"/bin/sh", "-c", both, "sh", scriptFiles[0].string(), scriptFiles[1].string()}),
             {{"AMIGA_HOST_DISPLAY", "headless"}, {"AMIGA_HOST_ROOT", root.path().string()}});
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.exitStatus, 0) << run.err << run.out;
+        for (size_t at = 0; (at = run.out.find('\n', at)) != std::string::npos; ++at) {
+            ++failedSaves;
+        }
         std::optional<std::string> last = reliability::Contents(root.livePrefs());
         ASSERT_TRUE(last);
         EXPECT_NE(std::find(files.begin() + 1, files.end(), *last), files.end()) << *last;
@@ -328,17 +360,21 @@ AMIGA_HOST_INPUT="$a" "$@" & AMIGA_HOST_INPUT="$b" "$@"; s=$?; wait $! || s=1; e
     EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was no whole file: "
                                       << reliability::Contents(root.path() / "seen").value_or("");
     EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    // A backup an editor read at the moment of its removal stays; the next Save takes it away.
+    ASSERT_EQ(RunHeadless(root, saves[0]).exitStatus, 0);
     EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
+    EXPECT_LT(failedSaves, Rounds) << "most saves were not made";
 }
 
-// What became of one settings file after a Save: its old bytes, the new ones, or the old ones
-// waiting under the backup name with no file under the name.
-enum class Outcome { Old, New, OldAsBackup };
+// What became of one settings file after a Save: its old bytes or the new ones.
+enum class Outcome { Old, New };
 
 // A Save under refused renames (AMIGA_HOST_FAIL=Rename...), and what it leaves when it runs to
-// the end. The renames of a Save: the persistent copy's first, then, each time one is refused,
-// the old file moved aside, the new one put under the name and, if that is refused too, the old
-// one put back; then the live copy's in the same way.
+// the end, the same under either rename. The renames of a Save: the persistent copy's first, then
+// the live copy's. Under the platform's rename, the first rename of each copy is refused anyway,
+// the old file is moved aside, the new one put under the name and, if that is refused, the old
+// one put back and the write started over; under POSIX's the first rename replaces the file,
+// and only when it is refused does the write go the platform's way.
 struct RefusedRenames {
     const char *failures;
     Outcome persistent;
@@ -349,10 +385,8 @@ const RefusedRenames RefusedRenameCases[] = {
     {"", Outcome::New, Outcome::New},
     {"Rename:1", Outcome::New, Outcome::New},
     {"Rename:2", Outcome::New, Outcome::New},
-    {"Rename:1,Rename:2", Outcome::Old, Outcome::New},
-    {"Rename:1,Rename:3", Outcome::Old, Outcome::New},
-    {"Rename:2,Rename:4", Outcome::New, Outcome::Old},
-    {"Rename:1,Rename:3,Rename:4", Outcome::OldAsBackup, Outcome::New},
+    {"Rename:3,Rename:4", Outcome::New, Outcome::New},
+    {"Rename:1,Rename:3,Rename:4", Outcome::New, Outcome::New},
     {"Rename", Outcome::Old, Outcome::Old},
 };
 
@@ -360,25 +394,18 @@ fs::path BackupOf(const fs::path &file) {
     return file.string() + ".bak";
 }
 
-// A temporary that a killed write leaves: named after the file, the process and the write, and
-// read by nothing.
+// A temporary that a killed write leaves: the file's name, a slot number and ".new", within the
+// 30 characters of the platform's classic volumes.
 bool IsTemporary(const std::string &entry) {
-    const std::string suffix = ".new";
-    for (const std::string prefix :
-         {"ENV/Brindmark/BrindmarkSetup.prefs.", "ENVARC/Brindmark/BrindmarkSetup.prefs."}) {
-        if (entry.size() <= prefix.size() + suffix.size() || entry.rfind(prefix, 0) != 0 ||
-            entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    for (const std::string prefix : {"ENV/Brindmark/", "ENVARC/Brindmark/"}) {
+        if (entry.rfind(prefix, 0) != 0) {
             continue;
         }
-        // <process>.<count> between the two
-        std::string numbers =
-            entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
-        size_t dot = numbers.find('.');
-        auto digits = [](const std::string &text) {
-            return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        };
-        return dot != std::string::npos && digits(numbers.substr(0, dot)) &&
-               digits(numbers.substr(dot + 1));
+        std::string name = entry.substr(prefix.size());
+        const std::string start = "BrindmarkSetup.prefs.";
+        return name.size() <= 30 && name.size() == start.size() + 5 && name.rfind(start, 0) == 0 &&
+               std::isdigit(static_cast<unsigned char>(name[start.size()])) &&
+               name.compare(start.size() + 1, 4, ".new") == 0;
     }
     return false;
 }
@@ -389,7 +416,7 @@ std::vector<std::string> OtherEntries(const TempRoot &root) {
     for (const std::string &entry : reliability::DrawerEntries(root)) {
         if (std::find(OnlyTheSettings.begin(), OnlyTheSettings.end(), entry) ==
                 OnlyTheSettings.end() &&
-            !IsTemporary(entry)) {
+            !IsTemporary(entry) && entry.find(".bak") == std::string::npos) {
             others.push_back(entry);
         }
     }
@@ -405,8 +432,8 @@ class KilledSaveTest : public testing::TestWithParam<RefusedRenames> {};
 // Save killed at the Nth file operation of the run, for every N up to the first run that is not
 // killed, under each set of refused renames. At every N each file is whole, old or new, under
 // its name or, for a kill between two renames, under the backup name, where the editor's next
-// start reads it. The next Save puts both new files in place and takes the backup away; only
-// the temporaries a kill left stay, inert.
+// start reads it; a kill leaves at most one temporary of each copy and nothing else. The next
+// Save puts both new files in place and takes away whatever the kill left.
 TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
     const RefusedRenames &refusals = GetParam();
     TempRoot root;
@@ -433,7 +460,7 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
         {root.livePrefs(), OldFiles.live, newFiles.live, refusals.live},
     };
 
-    const int MaxOperations = 200;
+    const int MaxOperations = 400;
     int n = 1;
     for (; n <= MaxOperations; ++n) {
         std::string failures = "Crash:" + std::to_string(n);
@@ -452,10 +479,8 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
             std::optional<std::string> file = reliability::Contents(copy.file);
             std::optional<std::string> backup = reliability::Contents(BackupOf(copy.file));
             if (!killed) {
-                EXPECT_EQ(file, copy.outcome == Outcome::New   ? copy.made
-                                : copy.outcome == Outcome::Old ? copy.old
-                                                               : std::nullopt);
-                EXPECT_EQ(backup, copy.outcome == Outcome::OldAsBackup ? copy.old : std::nullopt);
+                EXPECT_EQ(file, copy.outcome == Outcome::New ? copy.made : copy.old);
+                EXPECT_EQ(backup, std::nullopt);
                 continue;
             }
             if (file) {
@@ -474,7 +499,18 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
         }
         if (!killed) {
             EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
             break;
+        }
+        EXPECT_EQ(OtherEntries(root), std::vector<std::string>{});
+        std::vector<std::string> entries = reliability::DrawerEntries(root);
+        for (const char *drawer : {"ENV/", "ENVARC/"}) {
+            EXPECT_LE(std::count_if(entries.begin(), entries.end(),
+                                    [&](const std::string &entry) {
+                                        return entry.rfind(drawer, 0) == 0 && IsTemporary(entry);
+                                    }),
+                      1)
+                << drawer;
         }
         // The next Save starts from the old live copy, so that turning "Time" makes the new files.
         if (reliability::Contents(root.livePrefs()) == newFiles.live) {
@@ -483,7 +519,7 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
         auto again = RunHeadless(root, save);
         EXPECT_EQ(again.exitStatus, 0) << again.err;
         EXPECT_EQ(reliability::ReadSettingsFiles(root), newFiles);
-        EXPECT_EQ(OtherEntries(root), std::vector<std::string>{});
+        EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
     }
     EXPECT_LE(n, MaxOperations) << "every run was killed";
     EXPECT_GT(n, 30) << "fewer file operations than a Save of two files makes";

@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::DefaultSettingsFile;
 using testing_support::TempRoot;
 
@@ -54,6 +56,19 @@ std::vector<std::string> Entries(const std::filesystem::path &directory) {
     }
     return names;
 }
+
+// Whether the volumes' rename replaces a name (AMIGA_HOST_RENAME=posix) or, as the platform's,
+// never does; the suite runs under both.
+bool RenameReplaces() {
+    const char *setting = std::getenv("AMIGA_HOST_RENAME");
+    return setting != nullptr && std::string(setting) == "posix";
+}
+
+// The temporaries a write may use, as they stand in the drawer.
+std::string TemporaryName(int slot) {
+    return "BrindmarkSetup.prefs." + std::to_string(slot) + ".new";
+}
+const int TemporarySlots = 8;
 
 class WriterTest : public SettingsFileTest {
 protected:
@@ -235,26 +250,127 @@ TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
 }
 
 // Once WriteSettings returns, the new file is on the disk: the temporary is synced before it is
-// closed and renamed, and the drawer after the rename, so a power cut leaves no empty file.
+// closed and renamed, and the drawer after each rename and removal, so a power cut leaves no
+// empty file and no stale backup. Under the platform's rename the old file is moved aside first.
 TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
     host::StartFileCallRecord();
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
-    std::vector<std::string> calls = host::FileCalls();
-    ASSERT_FALSE(calls.empty());
-    const std::string opened = calls[0];
-    ASSERT_EQ(opened.rfind("fopen ENV:Brindmark/BrindmarkSetup.prefs.", 0), 0u) << opened;
-    ASSERT_EQ(opened.substr(opened.size() - 3), " wx") << opened;
-    const std::string temporary = opened.substr(6, opened.size() - 9);
-    const std::vector<std::string> expected = {
-        opened,
-        "fsync " + temporary,
-        "fclose " + temporary,
-        "rename " + temporary + " ENV:Brindmark/BrindmarkSetup.prefs",
-        "fsync ENV:Brindmark",
-        "remove ENV:Brindmark/BrindmarkSetup.prefs.bak failed",
+    const std::string temporary = "ENV:Brindmark/" + TemporaryName(0);
+    const std::string file = "ENV:Brindmark/BrindmarkSetup.prefs";
+    const std::string backup = file + ".bak";
+    std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary,
+                                         "fclose " + temporary, "fopen " + temporary + " r"};
+    if (RenameReplaces()) {
+        expected.insert(expected.end(), {"rename " + temporary + " " + file, "fsync ENV:Brindmark",
+                                         "remove " + backup + " failed"});
+    } else {
+        expected.insert(expected.end(), {"rename " + temporary + " " + file + " failed",
+                                         "rename " + file + " " + backup, "fsync ENV:Brindmark",
+                                         "rename " + temporary + " " + file, "fsync ENV:Brindmark",
+                                         "remove " + backup, "fsync ENV:Brindmark"});
+    }
+    for (int slot = 1; slot < TemporarySlots; ++slot) {
+        expected.push_back("remove ENV:Brindmark/" + TemporaryName(slot) + " failed");
+    }
+    EXPECT_EQ(host::FileCalls(), expected);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"});
+}
+
+// What a write cut short leaves, in every state only a crash leaves: a temporary under the very
+// name the next write picks (whole or cut), every temporary name taken, a stale backup beside
+// the file, or the old file waiting alone under the backup name. The next write is never
+// blocked, puts the new file in place and leaves nothing else in the drawer.
+TEST_F(WriterTest, WhatAWriteCutShortLeavesNeverBlocksTheNext) {
+    const fs::path drawer = root.livePrefs().parent_path();
+    const fs::path backup = root.livePrefs().string() + ".bak";
+    struct Row {
+        const char *name;
+        std::optional<std::string> file;
+        std::optional<std::string> backup;
+        std::vector<int> temporaries; // slots taken, each with a cut file
+    } const rows[] = {
+        {"the temporary the next write picks", "Time=On\n", std::nullopt, {0}},
+        {"a temporary beside no file", std::nullopt, std::nullopt, {0}},
+        {"a temporary of a later slot", "Time=On\n", std::nullopt, {5}},
+        {"every temporary name", "Time=On\n", std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"a stale backup beside the file", "Time=On\n", "Memory=RGB\n", {}},
+        {"the old file alone under the backup name", std::nullopt, "Time=On\n", {0}},
     };
-    EXPECT_EQ(calls, expected);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(drawer);
+        fs::create_directories(drawer);
+        if (row.file) {
+            TempRoot::Write(root.livePrefs(), *row.file);
+        }
+        if (row.backup) {
+            TempRoot::Write(backup, *row.backup);
+        }
+        for (int slot : row.temporaries) {
+            TempRoot::Write(drawer / TemporaryName(slot), "Time=On\nBar si");
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WriteSettings(LiveSettings), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(Live(), FileWithoutLogo);
+        EXPECT_EQ(Entries(drawer), std::vector<std::string>{"BrindmarkSetup.prefs"});
+    }
+}
+
+// Only a file is replaced: a drawer, a FIFO or a socket in the file's place fails the write with
+// its reason and stays as it was, and nothing is left beside it.
+TEST_F(WriterTest, WhatIsNoFileInTheFilesPlaceFailsTheWriteAndStays) {
+    const fs::path drawer = root.livePrefs().parent_path();
+    struct Row {
+        const char *name;
+        void (*make)(const fs::path &);
+        int error;
+    } const rows[] = {
+        {"a drawer",
+         [](const fs::path &p) {
+             fs::create_directories(p);
+             TempRoot::Write(p / "inside", "x");
+         },
+         EISDIR},
+        {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, ENXIO},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(drawer);
+        fs::create_directories(drawer);
+        row.make(root.livePrefs());
+        const auto type = fs::symlink_status(root.livePrefs()).type();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WriteSettings(LiveSettings), 0);
+        int error = errno;
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(out, "Could not write ENV:Brindmark/BrindmarkSetup.prefs: " +
+                           std::string(std::strerror(row.error)) + "\n");
+        EXPECT_EQ(fs::symlink_status(root.livePrefs()).type(), type);
+        EXPECT_EQ(Entries(drawer), std::vector<std::string>{"BrindmarkSetup.prefs"});
+    }
+}
+
+// A write keeps the file's protection: a private file stays private, one anyone may write stays
+// so; a new file gets the usual protection.
+TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtection) {
+    const mode_t mask = umask(022);
+    for (fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0666), fs::perms(0400)}) {
+        SCOPED_TRACE(static_cast<int>(perms));
+        fs::remove(root.livePrefs());
+        TempRoot::Write(root.livePrefs(), "Time=On\n");
+        fs::permissions(root.livePrefs(), perms);
+        EXPECT_EQ(WriteSettings(LiveSettings), 1);
+        EXPECT_EQ(fs::status(root.livePrefs()).permissions(), perms);
+        EXPECT_EQ(Live(), FileWithoutLogo);
+    }
+    fs::remove(root.livePrefs());
+    EXPECT_EQ(WriteSettings(LiveSettings), 1);
+    EXPECT_EQ(fs::status(root.livePrefs()).permissions(), fs::perms(0644));
+    umask(mask);
 }
 
 // A full volume, and a disk that fails to flush the new file, keep the old file whole.
@@ -299,42 +415,46 @@ TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
 }
 
 // Two processes writing the live copy at the same moment, round after round, while a third reads
-// it: each has a temporary of its own, so every reading is one whole record or the other.
+// it as the editor does at its start: each write has a temporary of its own, and the reader
+// finds the file, or the old one under the backup name, so every reading is one whole record or
+// the other, never the defaults of a missing file. A write that could not be made says so; most
+// are made.
 TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     const int Rounds = 400;
-    auto fileOf = [](const std::string &logo, int32_t stack) {
-        ResetSettings();
-        Settings.logoPath = HeapText(logo);
-        Settings.stack = stack;
-        EXPECT_EQ(WriteSettings(LiveSettings), 1);
-        return TempRoot::Read(std::filesystem::path(getenv("AMIGA_HOST_ROOT")) / "ENV" /
-                              "Brindmark" / "BrindmarkSetup.prefs");
-    };
     const std::string logos[2] = {std::string(900, 'a'), std::string(300, 'b')};
     const int32_t stacks[2] = {4096, 65536};
-    const std::string files[2] = {fileOf(logos[1], stacks[1]), fileOf(logos[0], stacks[0])};
+    ResetSettings();
+    Settings.logoPath = HeapText(logos[0]);
+    Settings.stack = stacks[0];
+    ASSERT_EQ(WriteSettings(LiveSettings), 1);
     std::fflush(nullptr);
 
     pid_t reader = fork();
     if (reader == 0) {
-        std::filesystem::path stop = root.path() / "stop";
+        fs::path stop = root.path() / "stop";
         long readings = 0;
-        while (!std::filesystem::exists(stop)) {
-            std::optional<std::string> text;
-            if (std::filesystem::exists(root.livePrefs())) {
-                text = TempRoot::Read(root.livePrefs());
-            }
-            if (text != files[0] && text != files[1]) {
+        while (!fs::exists(stop)) {
+            ResetSettings();
+            LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+            int which = Settings.stack == stacks[0] ? 0 : Settings.stack == stacks[1] ? 1 : -1;
+            if (which < 0 || Settings.logoPath == nullptr || Settings.logoPath != logos[which]) {
+                TempRoot::Write(root.path() / "seen",
+                                "stack " + std::to_string(Settings.stack) + ", logo " +
+                                    (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
                 _exit(1);
             }
             ++readings;
         }
         _exit(readings > 10 ? 0 : 2);
     }
+    const fs::path failures[2] = {root.path() / "failed-0", root.path() / "failed-1"};
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
         writers[w] = fork();
         if (writers[w] == 0) {
+            if (std::freopen(failures[w].c_str(), "w", stdout) == nullptr) {
+                _exit(99);
+            }
             ResetSettings();
             Settings.logoPath = HeapText(logos[w]);
             Settings.stack = stacks[w];
@@ -342,61 +462,80 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
             for (int round = 0; round < Rounds; ++round) {
                 failed += WriteSettings(LiveSettings) != 1;
             }
-            _exit(failed == 0 ? 0 : 1);
+            std::fflush(nullptr);
+            _exit(failed < Rounds / 2 ? 0 : 1);
         }
     }
-    for (pid_t writer : writers) {
+    for (int w = 0; w < 2; ++w) {
         int status = 0;
-        waitpid(writer, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+        waitpid(writers[w], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "most writes failed";
+        // Each failed write named the file and the reason.
+        std::string said = TempRoot::Read(failures[w]);
+        for (size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            const std::string line = said.substr(start, end - start);
+            EXPECT_EQ(line.rfind("Could not write ENV:Brindmark/BrindmarkSetup.prefs: ", 0), 0u)
+                << line;
+        }
     }
     TempRoot::Write(root.path() / "stop", "");
     int status = 0;
     waitpid(reader, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was neither record";
+    EXPECT_NE(WEXITSTATUS(status), 1)
+        << "a reading was neither record: " << TempRoot::Read(root.path() / "seen").substr(0, 40);
     EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    // A backup the reader held at the moment of its removal stays; the next write takes it away.
+    ASSERT_EQ(WriteSettings(LiveSettings), 1);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"})
-        << "a temporary was left behind";
+        << "a temporary or a backup was left behind";
 }
 
-// A C library that will not rename onto an existing name (AMIGA_HOST_FAIL=Rename...): the old
+// Renames refused on top of what the rename itself refuses (AMIGA_HOST_FAIL=Rename...): the old
 // file is moved aside to the backup name, the new one put in its place, and the old one put back
-// when that fails. Each case runs in a child, whose rename count starts at zero. The renames of
-// one write: 1 the new file onto the name, 2 the old one aside, 3 the new one onto the free
-// name, 4 the old one back.
+// when that fails; a refused step starts the write over, a few times. The name never lacks a
+// whole file, and nothing else is left. Each case runs in a child, whose rename count starts at
+// zero. The renames of one write over a file, under the platform's rename: 1 the new file onto
+// the name (refused, the name is taken), 2 the old one aside, 3 the new one onto the free name,
+// then, when one was refused, 4 the old one back and so on; under POSIX's, 1 replaces the file.
 TEST_F(WriterTest, ARefusedRenameNeverLeavesTheNameWithoutAWholeFile) {
     const std::string old = "Time=On\nStack=7777\n";
     const std::string refused = "Could not write ENV:Brindmark/BrindmarkSetup.prefs: File exists\n";
     struct Row {
         const char *failures;
+        bool replaces; // the rename the row is for
         bool oldThere;
         int32_t result;
         std::optional<std::string> file;
-        std::optional<std::string> backup;
         std::string said;
     } const rows[] = {
-        {"Rename:1", true, 1, FileWithoutLogo, std::nullopt, ""},
-        {"Rename:2", true, 1, FileWithoutLogo, std::nullopt, ""},
-        {"Rename:1,Rename:2", true, 0, old, std::nullopt, refused},
-        {"Rename:1,Rename:3", true, 0, old, std::nullopt, refused},
-        {"Rename", true, 0, old, std::nullopt, refused},
-        // Both the new file and the way back refused: the old file waits under the backup name,
-        // where the reader finds it.
-        {"Rename:1,Rename:3,Rename:4", true, 0, std::nullopt, old, refused},
-        // Nothing to move aside: the rename failed for another reason and nothing is kept.
-        {"Rename:1", false, 0, std::nullopt, std::nullopt, refused},
+        {"Rename:1", false, true, 1, FileWithoutLogo, ""},
+        {"Rename:2", false, true, 1, FileWithoutLogo, ""},
+        {"Rename:3", false, true, 1, FileWithoutLogo, ""},
+        {"Rename:3,Rename:4", false, true, 1, FileWithoutLogo, ""},
+        {"Rename", false, true, 0, old, refused},
+        {"Rename:1", false, false, 1, FileWithoutLogo, ""},
+        {"Rename", false, false, 0, std::nullopt, refused},
+        {"Rename:1", true, true, 1, FileWithoutLogo, ""},
+        {"Rename:1,Rename:2", true, true, 1, FileWithoutLogo, ""},
+        {"Rename:1,Rename:3", true, true, 1, FileWithoutLogo, ""},
+        {"Rename:1,Rename:3,Rename:4", true, true, 1, FileWithoutLogo, ""},
+        {"Rename", true, true, 0, old, refused},
+        {"Rename", true, false, 0, std::nullopt, refused},
     };
     std::filesystem::path said = root.path() / "said.txt";
-    std::filesystem::path backup = root.livePrefs().string() + ".bak";
     auto contents = [](const std::filesystem::path &file) -> std::optional<std::string> {
         return std::filesystem::exists(file) ? std::optional(TempRoot::Read(file)) : std::nullopt;
     };
     for (const Row &row : rows) {
+        if (row.replaces != RenameReplaces()) {
+            continue;
+        }
         SCOPED_TRACE(std::string(row.failures) + (row.oldThere ? " over an old file" : ""));
-        std::filesystem::remove(root.livePrefs());
-        std::filesystem::remove(backup);
+        std::filesystem::remove_all(root.livePrefs().parent_path());
+        std::filesystem::create_directories(root.livePrefs().parent_path());
         if (row.oldThere) {
             TempRoot::Write(root.livePrefs(), old);
         }
@@ -416,18 +555,13 @@ TEST_F(WriterTest, ARefusedRenameNeverLeavesTheNameWithoutAWholeFile) {
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), row.result);
         EXPECT_EQ(contents(root.livePrefs()), row.file);
-        EXPECT_EQ(contents(backup), row.backup);
         EXPECT_EQ(TempRoot::Read(said), row.said);
         std::vector<std::string> expected;
         if (row.file) {
             expected.push_back("BrindmarkSetup.prefs");
         }
-        if (row.backup) {
-            expected.push_back("BrindmarkSetup.prefs.bak");
-        }
-        std::vector<std::string> entries = Entries(root.livePrefs().parent_path());
-        std::sort(entries.begin(), entries.end());
-        EXPECT_EQ(entries, expected) << "a temporary was left behind";
+        EXPECT_EQ(Entries(root.livePrefs().parent_path()), expected)
+            << "a temporary or a backup was left behind";
     }
 }
 

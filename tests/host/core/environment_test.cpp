@@ -66,6 +66,8 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
         {"AMIGA_HOST_LIBRARIES", "dos.library=70000", "has no version"},
         {"AMIGA_HOST_LIBRARIES", "dos.library=-1", "has no version"},
         {"AMIGA_HOST_LIBRARIES", "dos.library=", "has no version"},
+        {"AMIGA_HOST_RENAME", "replace", "no such rename"},
+        {"AMIGA_HOST_RENAME", "POSIX", "no such rename"},
         {"AMIGA_HOST_FAIL", "Nonsense", "no operation that can fail"},
         {"AMIGA_HOST_FAIL", "openwindow", "no operation that can fail"},
         {"AMIGA_HOST_FAIL", "OpenWindow:0", "has no count"},
@@ -98,7 +100,8 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
 
     // The same run with every variable unset or empty, which counts as unset, ends well: the
     // refusals above are the values', not the run's.
-    for (const char *empty : {"AMIGA_HOST_SCREEN", "AMIGA_HOST_LIBRARIES", "AMIGA_HOST_FAIL"}) {
+    for (const char *empty :
+         {"AMIGA_HOST_SCREEN", "AMIGA_HOST_LIBRARIES", "AMIGA_HOST_FAIL", "AMIGA_HOST_RENAME"}) {
         testing_support::ProcessResult run = testing_support::RunProcess(
             {testing_support::EditorPath()}, {{"AMIGA_HOST_DISPLAY", "headless"},
                                               {"AMIGA_HOST_INPUT", script},
