@@ -1,12 +1,15 @@
 // The editor started on settings files no writer made: lines of a megabyte, NUL bytes, binary
-// noise, keys repeated a million times, a drawer or a FIFO where the file should be. Each time it
-// opens its window with every gadget on a label that exists, shows what the reading rules make
-// of the file, and ends normally when Cancell is clicked.
+// noise, keys repeated a million times, a drawer, a FIFO (with a writer or none) or a link out of
+// the volume where the file should be. Each time it opens its window with every gadget on a label
+// that exists, shows what the reading rules make of the file, and ends normally when Cancell is
+// clicked.
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/reliability/reliability_run.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -126,6 +129,23 @@ TEST(HostileSettingsTest, TheEditorShowsASaneWindowAndEndsNormally) {
         {"a drawer", [](const fs::path &p) { fs::create_directories(p / "inside"); }, {}},
         {"a FIFO without a writer",
          [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         {}},
+        // The writer's end stays open until the test ends, as one that never writes would.
+        {"a FIFO with a writer that never writes",
+         [](const fs::path &p) {
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+             ASSERT_GE(open(p.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC), 0);
+         },
+         {}},
+        {"a link to a device that never ends",
+         [](const fs::path &p) { fs::create_symlink("/dev/zero", p); },
+         {}},
+        {"a link to a file outside the volume",
+         [](const fs::path &p) {
+             fs::path outside = p.parent_path().parent_path().parent_path() / "outside.prefs";
+             WriteFile(outside, "Time=On\nMemory=RGB\n");
+             fs::create_symlink(outside, p);
+         },
          {}},
     };
     for (const Row &row : rows) {

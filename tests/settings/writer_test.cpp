@@ -354,6 +354,21 @@ TEST_F(WriterTest, WhatIsNoFileInTheFilesPlaceFailsTheWriteAndStays) {
     }
 }
 
+// A drawer that links out of its volume names nothing there: the write fails as for a missing
+// drawer, and nothing is written where the link points.
+TEST_F(WriterTest, ADrawerLinkedOutOfItsVolumeIsNotWrittenThrough) {
+    const fs::path outside = root.path() / "outside";
+    fs::create_directories(outside);
+    fs::remove_all(root.persistentPrefs().parent_path());
+    fs::create_symlink(outside, root.persistentPrefs().parent_path());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteSettings(PersistentSettings), 0);
+    int error = errno;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(Entries(outside), std::vector<std::string>{});
+}
+
 // A write keeps the file's protection: a private file stays private, one anyone may write stays
 // so; a new file gets the usual protection.
 TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtection) {
