@@ -3,7 +3,8 @@
 # interface's size, the library base and exec base members it fills in -- to the SDK's headers,
 # and, with the platform's toolchain, the C library calls it serves to the stubs of the SDK's
 # libc.a (each stub loads its call's offset in newlib's interface into r12) and newlib's
-# start-up to the slot crtbegin.o calls.
+# start-up to the slot crtbegin.o calls; where the tree holds the program built for the platform,
+# also that amiga-run serves exactly the calls it forwards.
 #
 #   bash scripts/check-loader-slots.sh BUILD_PPC SDK_INCLUDE [TOOLCHAIN_PREFIX]
 #
@@ -48,3 +49,18 @@ while read -r name offset; do
 done < <("${run[@]}" newlib)
 [ $failed -eq 0 ] || exit 1
 echo "amiga-run's C library calls hold against libc.a's stubs and crtbegin.o"
+
+# The program built for the platform in that tree forwards exactly the calls amiga-run serves: a
+# stub it links that has no row would end it at run time, a row it does not link is a call served
+# to nobody.
+program=$build/tests/amigaos/editor/brindmark-setup
+[ -f "$program" ] || exit 0
+"$prefix/bin/ppc-amigaos-nm" "$program" | awk '{ print $NF }' | sort -u >"$work/symbols"
+sort "$work/stubs" | join - "$work/symbols" | cut -d' ' -f1 | sort >"$work/linked"
+"${run[@]}" newlib | cut -d' ' -f1 | grep -vx start-up | sort >"$work/served"
+if ! diff "$work/linked" "$work/served" >"$work/difference"; then
+    sed -n 's/^< /FAIL: the program forwards a call amiga-run does not serve: /p;
+            s/^> /FAIL: amiga-run serves a call the program does not forward: /p' "$work/difference"
+    exit 1
+fi
+echo "amiga-run serves exactly the $(wc -l <"$work/served") C library calls the program forwards"

@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace host::loader {
@@ -70,6 +72,53 @@ const char *StrChr(const char *text, int c) {
 
 int *Errno() {
     return &errno;
+}
+
+// newlib's struct stat as the program has it: 60 bytes, the mode 4 bytes in, the size 16. The
+// file type bits of the mode and the errno numbers the program tests are the same values on both
+// sides.
+struct ProgramStat {
+    int16_t st_dev;
+    uint16_t st_ino;
+    uint32_t st_mode;
+    uint16_t st_nlink;
+    uint16_t st_uid;
+    uint16_t st_gid;
+    int16_t st_rdev;
+    int32_t st_size;
+    int32_t accessed; // newlib's st_atime, st_mtime and st_ctime, each with a spare word after it
+    int32_t spare1;
+    int32_t modified;
+    int32_t spare2;
+    int32_t changed;
+    int32_t spare3;
+    int32_t st_blksize;
+    int32_t st_blocks;
+    int32_t spare4[2];
+};
+static_assert(sizeof(ProgramStat) == 60 && offsetof(ProgramStat, st_mode) == 4 &&
+              offsetof(ProgramStat, st_size) == 16);
+
+int Stat(const char *path, ProgramStat *status) {
+    struct stat host;
+    if (stat(path, &host) != 0) {
+        return -1;
+    }
+    *status = ProgramStat{};
+    status->st_dev = static_cast<int16_t>(host.st_dev);
+    status->st_ino = static_cast<uint16_t>(host.st_ino);
+    status->st_mode = host.st_mode;
+    status->st_nlink = static_cast<uint16_t>(host.st_nlink);
+    status->st_uid = static_cast<uint16_t>(host.st_uid);
+    status->st_gid = static_cast<uint16_t>(host.st_gid);
+    status->st_rdev = static_cast<int16_t>(host.st_rdev);
+    status->st_size = static_cast<int32_t>(host.st_size);
+    status->accessed = static_cast<int32_t>(host.st_atime);
+    status->modified = static_cast<int32_t>(host.st_mtime);
+    status->changed = static_cast<int32_t>(host.st_ctime);
+    status->st_blksize = static_cast<int32_t>(host.st_blksize);
+    status->st_blocks = static_cast<int32_t>(host.st_blocks);
+    return 0;
 }
 
 // A constructor or destructor list: a first word the list begins with, then the functions,
@@ -154,7 +203,8 @@ const SlotRow NewlibRows[] = {
     {1976, "strerror", Plain<&std::strerror>::Call},
     {1980, "strlen",   Plain<&std::strlen>::Call},
     {2060, "strdup",   Plain<&strdup>::Call},
-    {2536, "getpid",   Plain<&getpid>::Call},
+    {2412, "chmod",    Plain<&chmod>::Call},
+    {2760, "stat",     Plain<&Stat>::Call},
     {2848, "__errno",  Plain<&Errno>::Call},
     {0,    nullptr,    nullptr},
 };
