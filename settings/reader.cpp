@@ -212,7 +212,8 @@ static FILE *OpenSettingsFile(const char *path) {
     snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
     for (int tries = 0; tries < OpenTries && file == NULL; tries++) {
         file = fopen(path, "r");
-        if (file != NULL || errno != ENOENT) {
+        /* A file that a write holds for a moment (EBUSY) is looked for again, as a missing one. */
+        if (file != NULL || (errno != ENOENT && errno != EBUSY)) {
             break;
         }
         file = fopen(backup, "r");
