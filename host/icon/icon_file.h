@@ -1,5 +1,7 @@
 // The icon file, NAME.info: the disk object icon.library reads, as a plain value, and the bytes
-// it is kept in.
+// it is kept in. The host's icon.library reads icons with it, and the build's icon maker
+// (make_icon.cpp, built for the build machine) writes them with it, so that what the format is
+// lives here alone.
 //
 // The file is the platform's structures one after the other, big-endian, packed to two bytes:
 // the DiskObject with its Gadget (78 bytes), the DrawerData's NewWindow and scroll offsets when
