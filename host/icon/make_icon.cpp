@@ -1,6 +1,6 @@
-// Build-time maker of icons: turns a small picture in XPM, drawn in the four colours of the
-// Workbench's classic palette, into an icon file of the platform (icon_file.h) with the type,
-// texts, place and drawer window the build names.
+// Build-time maker of the release's icons: turns a small picture in XPM, drawn in the four
+// colours of the Workbench's classic palette, into an icon file of the platform (icon_file.h)
+// with the type, texts, place and drawer window the build names. Run by the release's build.
 //
 //   make_icon OUTPUT.info PICTURE.xpm tool|project|drawer [SETTING...]
 //
