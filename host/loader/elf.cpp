@@ -376,9 +376,6 @@ std::string ReadLoadPlan(const unsigned char *file, size_t size, LoadPlan &plan)
 
 std::string PlaceProgram(const LoadPlan &plan, const unsigned char *file, uint32_t address,
                          unsigned char *block) {
-    if (uint64_t{address} + plan.span > uint64_t{UINT32_MAX} + 1) {
-        return Say("does not fit in the address space at 0x%08x", address);
-    }
     uint32_t delta = address - plan.linkAddress;
     if (delta != 0 && plan.relocations.empty()) {
         return Say("was linked without its relocations (-q), so it runs only at 0x%08x",

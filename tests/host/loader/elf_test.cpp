@@ -29,10 +29,6 @@ uint32_t WordAt(const unsigned char *at) {
     return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
 }
 
-const unsigned char *Bytes(const std::string &file) {
-    return reinterpret_cast<const unsigned char *>(file.data());
-}
-
 TEST(ElfTest, EachRelocationTypeWritesItsField) {
     // The field's word before and after: a 16-bit field is the word's first half, and the
     // second half must stay.
@@ -138,12 +134,14 @@ Program ReferencesProgram() {
     return program;
 }
 
+// The file is copied into memory of its own size, so that the sanitizers see a read past its end.
 std::vector<unsigned char> Placed(const std::string &file, uint32_t address, std::string &why) {
+    const std::vector<unsigned char> bytes(file.begin(), file.end());
     LoadPlan plan;
-    why = host::loader::ReadLoadPlan(Bytes(file), file.size(), plan);
+    why = host::loader::ReadLoadPlan(bytes.data(), bytes.size(), plan);
     std::vector<unsigned char> block(plan.span);
     if (why.empty()) {
-        why = host::loader::PlaceProgram(plan, Bytes(file), address, block.data());
+        why = host::loader::PlaceProgram(plan, bytes.data(), address, block.data());
     }
     return block;
 }
@@ -156,7 +154,9 @@ TEST(ElfTest, ThePlanIsTheSegmentsByAddressAndTheTablesForTheProgram) {
     program.debugRelocations = {{0, 200, 0}};
     std::string file = Build(program);
     LoadPlan plan;
-    ASSERT_EQ(host::loader::ReadLoadPlan(Bytes(file), file.size(), plan), "");
+    ASSERT_EQ(host::loader::ReadLoadPlan(reinterpret_cast<const unsigned char *>(file.data()),
+                                         file.size(), plan),
+              "");
     EXPECT_EQ(plan.linkAddress, LinkAddress);
     EXPECT_EQ(plan.span, 0x31000u); // to the routine's end, in whole pages
     EXPECT_EQ(plan.entry, LinkAddress + 16);
