@@ -103,8 +103,8 @@ TEST(ElfTest, EachRelocationTypeWritesItsField) {
 }
 
 // Relocation types, as the platform's linker numbers them.
-constexpr uint32_t Addr32 = 1, Addr16 = 3, Addr16Lo = 4, Addr16Ha = 6, Rel24 = 10, Rel32 = 26,
-                   SdaRel16 = 32;
+constexpr uint32_t Addr32 = 1, Addr16 = 3, Addr16Lo = 4, Addr16Ha = 6, Rel24 = 10, PltRel24 = 18,
+                   Rel32 = 26, SdaRel16 = 32;
 constexpr uint16_t AbsoluteSection = 0xFFF1;
 
 // Code at the link address, data 64 KB above it and a routine 192 KB above: the kinds of
@@ -116,7 +116,8 @@ constexpr uint32_t AbsoluteValue = 0x00001230;
 Program ReferencesProgram() {
     Program program;
     program.segments = {
-        {LinkAddress, {ppc::Lis(5, 0), ppc::Lwz(5, 5, 0), ppc::Bl(0), 0, ppc::Blr, 0, 0}},
+        {LinkAddress,
+         {ppc::Lis(5, 0), ppc::Lwz(5, 5, 0), ppc::Bl(0), 0, ppc::Blr, 0, 0, ppc::Bl(0)}},
         {DataAddress, {0, 0x2A, 0}, 0x1000},
         {RoutineAddress, {ppc::Li(3, 42), ppc::Blr}},
     };
@@ -124,12 +125,13 @@ Program ReferencesProgram() {
     program.relocations = {
         {LinkAddress + 2, Addr16Ha, 2, 4}, // the data's second word, in two halves
         {LinkAddress + 6, Addr16Lo, 2, 4},
-        {LinkAddress + 8, Rel24, 3},      // a call of the routine, in another segment
-        {LinkAddress + 12, Rel32, 2, 8},  // a distance to the data, as in a switch table
-        {LinkAddress + 20, Addr32, 4},    // the absolute value itself
-        {LinkAddress + 24, Rel32, 4},     // a distance to it
-        {DataAddress, Addr32, 2, 4},      // the data's own second word
-        {DataAddress + 8, Addr32, 1, 16}, // the code's fifth word
+        {LinkAddress + 8, Rel24, 3},             // a call of the routine, in another segment
+        {LinkAddress + 12, Rel32, 2, 8},         // a distance to the data, as in a switch table
+        {LinkAddress + 20, Addr32, 4},           // the absolute value itself
+        {LinkAddress + 24, Rel32, 4},            // a distance to it
+        {DataAddress, Addr32, 2, 4},             // the data's own second word
+        {DataAddress + 8, Addr32, 1, 16},        // the code's fifth word
+        {LinkAddress + 28, PltRel24, 3, 0x8000}, // a call of position-independent code
     };
     return program;
 }
@@ -188,6 +190,7 @@ TEST(ElfTest, EveryReferenceHoldsWhereverTheProgramIsPlaced) {
         EXPECT_EQ(word(LinkAddress + 12), 0x10000u + 8 - 12);
         EXPECT_EQ(word(LinkAddress + 20), AbsoluteValue);
         EXPECT_EQ(word(LinkAddress + 24), AbsoluteValue - (address + 24));
+        EXPECT_EQ(word(LinkAddress + 28), ppc::Bl(0x30000 - 28)); // its addend not counted
         EXPECT_EQ(word(DataAddress), data + 4);
         EXPECT_EQ(word(DataAddress + 4), 0x2Au);
         EXPECT_EQ(word(DataAddress + 8), address + 16);
