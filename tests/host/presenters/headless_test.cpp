@@ -152,6 +152,13 @@ TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThreeOrTwo) {
         {"unknown key", "key F11\n", "", "unknown key", 3},
         {"no script at all", "", "-", "AMIGA_HOST_INPUT", 3},
         {"script missing", "", "/nonexistent/input.txt", "cannot read", 2},
+        // A file the script writes and cannot is no success: the buffered bytes fail at the
+        // close at the latest.
+        {"dump into a missing drawer", "dump /nonexistent/screen.json\n", "",
+         "line 1: cannot write /nonexistent/screen.json", 3},
+        {"dump onto a full disk", "dump /dev/full\n", "", "line 1: cannot write /dev/full", 3},
+        {"pens onto a full disk", "ticks 1\npens /dev/full\n", "",
+         "line 2: cannot write /dev/full", 3},
     };
     for (const auto &row : rows) {
         std::vector<std::pair<std::string, std::string>> env;
