@@ -310,16 +310,17 @@ bool Run(const ScriptCommand &command) {
     case Kind::Dump:
     case Kind::Pens: {
         bool written = false;
+        std::string why;
         if (command.kind == Kind::Dump) {
             written = WriteDump(command.text);
         } else if (command.kind == Kind::Pens) {
             written = WritePens(command.text);
         } else if constexpr (SnapshotsBuilt) {
-            written = WriteSnapshot(command.text);
+            written = WriteSnapshot(command.text, why);
         }
         if (!written) {
-            std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
-                         command.text.c_str());
+            std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s%s%s\n", command.line,
+                         command.text.c_str(), why.empty() ? "" : ": ", why.c_str());
             EndProgram(PresenterExitStatus);
         }
         return false;

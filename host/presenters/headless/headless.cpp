@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int) {
+std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int, int) {
     const char *path = Setting("AMIGA_HOST_INPUT");
     if (path == nullptr) {
         // A display is there, but a build without SDL2 cannot show the screen on it.
