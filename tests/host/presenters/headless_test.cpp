@@ -276,20 +276,20 @@ TEST_F(HeadlessRun, WithoutSdlADisplayPresentStillMeansHeadless) {
     EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
 }
 
-// Headless with no script, the one line says what is missing: a display, or, where a display
-// is there, the SDL2 this build was made without.
+// Headless with no script, the one line says what is missing: a display, or the SDL2 this
+// build was made without, which no display can make up for.
 TEST_F(HeadlessRun, WithoutAScriptTheLineSaysWhatIsMissing) {
     const struct {
         const char *name;
         const char *display; // DISPLAY
-        bool inSdlBuilds;    // an SDL build would show the screen on the display instead
-        const char *said;
+        const char *said;    // in this build; nullptr: it shows the screen on the display
     } rows[] = {
-        {"no display", "", true, "No display to show the screen on"},
-        {"a display but no SDL2", ":0", false, "This build has no SDL2"},
+        {"no display", "",
+         HOST_WITH_SDL ? "No display to show the screen on" : "This build has no SDL2"},
+        {"a display", ":0", HOST_WITH_SDL ? nullptr : "This build has no SDL2"},
     };
     for (const auto &row : rows) {
-        if (HOST_WITH_SDL && !row.inSdlBuilds) {
+        if (row.said == nullptr) {
             continue;
         }
         SCOPED_TRACE(row.name);
@@ -300,6 +300,9 @@ TEST_F(HeadlessRun, WithoutAScriptTheLineSaysWhatIsMissing) {
         EXPECT_EQ(result.exitStatus, 3);
         EXPECT_EQ(result.err.find(row.said), 0u) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        // Only a build with SDL2 can use a display.
+        EXPECT_EQ(result.err.find("DISPLAY") != std::string::npos, bool(HOST_WITH_SDL))
+            << result.err;
     }
 }
 
