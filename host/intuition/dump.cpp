@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -74,15 +75,17 @@ nlohmann::json DumpScreen() {
 
 namespace {
 
-// Writes the header and then the data to the file, replacing what it held; false when any of
+// Writes the parts one after the other to the file, replacing what it held; false when any of
 // it failed.
-bool WriteFile(const std::string &path, std::string_view header, const void *data, size_t size) {
+bool WriteFile(const std::string &path, std::initializer_list<std::string_view> parts) {
     std::unique_ptr<FILE, int (*)(FILE *)> out(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!out) {
         return false;
     }
-    const bool written = std::fwrite(header.data(), 1, header.size(), out.get()) == header.size() &&
-                         std::fwrite(data, 1, size, out.get()) == size;
+    bool written = true;
+    for (std::string_view part : parts) {
+        written = written && std::fwrite(part.data(), 1, part.size(), out.get()) == part.size();
+    }
     return std::fclose(out.release()) == 0 && written;
 }
 
@@ -90,7 +93,7 @@ bool WriteFile(const std::string &path, std::string_view header, const void *dat
 
 bool WriteDump(const std::string &path) {
     const std::string text = DumpScreen().dump(2) + '\n';
-    return WriteFile(path, {}, text.data(), text.size());
+    return WriteFile(path, {text});
 }
 
 // A binary PGM: its header, then one byte a pixel, row by row, the byte being the pixel's pen.
@@ -101,7 +104,9 @@ bool WritePens(const std::string &path) {
     const PixelBuffer &screen = ComposeScreen();
     const std::string header =
         "P5\n" + std::to_string(screen.width) + ' ' + std::to_string(screen.height) + "\n255\n";
-    return WriteFile(path, header, screen.pens.data(), screen.pens.size());
+    const std::string_view pens(reinterpret_cast<const char *>(screen.pens.data()),
+                                screen.pens.size());
+    return WriteFile(path, {header, pens});
 }
 
 } // namespace host
