@@ -9,9 +9,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" packages.txt packages-test.txt
 
-"$top/scripts/build.sh" "$top/build" -DBRINDMARK_WERROR=ON
+# build/ is the run command's too, which builds the editor alone there.
+"$top/scripts/build.sh" "$top/build" -DBRINDMARK_WERROR=ON -DBUILD_TESTING=ON
 "$top/scripts/build.sh" "$top/build-sanitize" -DBRINDMARK_WERROR=ON -DBRINDMARK_SANITIZE=ON
 CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DBRINDMARK_FUZZ=ON -DBRINDMARK_WERROR=OFF >/dev/null
 cmake --build "$top/build-fuzz" -j "$jobs" --target settings_reader_fuzz elf_reader_fuzz elf_seeds
