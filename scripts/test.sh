@@ -49,10 +49,11 @@ if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     bash "$top/scripts/check-layouts.sh" "$BRINDMARK_SDK_INCLUDE"
     echo "== amiga-run's tables of the platform's calls against the SDK"
     # Where the PowerPC build made the editor with the platform's compiler, the C library calls
-    # it forwards are the ones served.
+    # it and the loader's test programs forward between them are the ones served.
     programs=()
     if [ -f "$top/build-ppc/tests/amigaos/editor/brindmark-setup" ]; then
-        programs=("$top/build-ppc/tests/amigaos/editor/brindmark-setup")
+        programs=("$top/build-ppc/tests/amigaos/editor/brindmark-setup"
+                  "$top"/tests/host/loader/programs/bin/*)
     fi
     python3 "$top/scripts/check-loader-calls.py" "$BRINDMARK_SDK_INCLUDE" "${programs[@]}"
 fi
