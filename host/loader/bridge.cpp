@@ -146,7 +146,7 @@ constexpr size_t StubWords = 6;
 constexpr size_t StubsPerBlock = 1024;
 
 extern "C" uint32_t LoaderDispatch(const Slot *slot, uint32_t *regs, const uint32_t *stack) {
-    return slot->row->call(*slot, CallFrame{regs, stack});
+    return slot->call(*slot, CallFrame{regs, stack});
 }
 
 // The trace: one line for each crossing, written when the call comes back, with its result.
@@ -177,7 +177,7 @@ void WriteTraceLine(const Slot &slot, const CallFrame &frame, const uint32_t *re
 extern "C" uint32_t LoaderDispatchTraced(const Slot *slot, uint32_t *regs, const uint32_t *stack) {
     const CallFrame frame{regs, stack};
     CallsUnderWay().push_back({slot, frame});
-    const uint32_t result = slot->row->call(*slot, frame);
+    const uint32_t result = slot->call(*slot, frame);
     CallsUnderWay().pop_back();
     WriteTraceLine(*slot, frame, &result);
     return result;

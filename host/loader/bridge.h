@@ -42,6 +42,7 @@ struct Slot {
     const void *owner;   // the interface the slot belongs to (see interfaces.h)
     const char *library; // the name of the library it belongs to
     const CallRow *row;
+    SlotCall call; // the row's, at hand for the crossing
 };
 
 // Sets up the crossing: the host's registers as they are now and a stack of the given size for

@@ -183,7 +183,7 @@ PlatformInterface *MakeInterface(const PlatformLibrary *library, uint32_t librar
     for (const CallRow *rows : {StandardCalls, library->calls}) {
         for (const CallRow *row = rows; row->name != nullptr; ++row) {
             if (row->call != nullptr) {
-                iface->slots.push_back(Slot{nullptr, iface, library->name, row});
+                iface->slots.push_back(Slot{nullptr, iface, library->name, row, row->call});
                 WordAt(*iface, row->offset) = MakeStub(&iface->slots.back());
             }
         }

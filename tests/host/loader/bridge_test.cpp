@@ -95,6 +95,15 @@ TEST(BridgeTest, TheCallsUnderWayWhenTheProgramEndsAreTraced) {
     EXPECT_TRUE(EndsWith(lines.back(), "), which ended the program")) << lines.back();
 }
 
+// Each crossing gives back the stack it took on either side: many of them in a row leave the
+// program's and the host's as they were.
+TEST(BridgeTest, ManyCrossingsInARowComeBackEachTime) {
+    TempRoot root;
+    testing_support::ProcessResult run = RunTestProgram("crossings", {"100000"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(BridgeTest, ATraceOfSomethingElseIsRefused) {
     TempRoot root;
     testing_support::ProcessResult run =
