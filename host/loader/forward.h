@@ -6,7 +6,7 @@
 //   static uint32_t Call(const Slot &slot, const CallFrame &frame);
 //   static void Show(const CallFrame &frame, const uint32_t *result, std::string &line);
 // Show writes the arguments and the result for AMIGA_HOST_TRACE=calls, each as its type reads:
-// a text quoted, another pointer in hexadecimal, a number in decimal.
+// a text quoted, another pointer in hexadecimal (NULL as such), a number in decimal.
 #pragma once
 
 #include "host/loader/interfaces.h"
@@ -71,6 +71,10 @@ void ShowValue(uint32_t word, std::string &line) {
         ShowText(FromWord<const char *>(word), line);
         return;
     } else if constexpr (std::is_pointer_v<T>) {
+        if (word == 0) {
+            line += "NULL";
+            return;
+        }
         std::snprintf(number, sizeof number, "0x%08lx", static_cast<unsigned long>(word));
     } else if constexpr (std::is_signed_v<T>) {
         std::snprintf(number, sizeof number, "%ld", static_cast<long>(FromWord<T>(word)));

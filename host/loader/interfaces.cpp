@@ -122,7 +122,7 @@ void CatchUnservedCalls() {
 
 } // namespace
 
-// library  version  revision  interface size  calls
+// The libraries of host/core/libraries.def, each with its table of calls.
 const PlatformLibrary PlatformLibraries[] = {
 #define HOST_LIBRARY(name, version, revision, size, mainInterface, held, calls)                    \
     {name, version, revision, size, calls, false},

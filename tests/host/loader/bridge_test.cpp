@@ -132,6 +132,8 @@ TEST(BridgeTest, EachValueShowsAsItsTypeReads) {
     std::string line;
     host::loader::ShowValue<const void *>(0x1000, line);
     line += ' ';
+    host::loader::ShowValue<struct Window *>(0, line);
+    line += ' ';
     host::loader::ShowValue<short>(0xFFFE, line);
     line += ' ';
     host::loader::ShowValue<unsigned char>(0x1FF, line);
@@ -139,7 +141,7 @@ TEST(BridgeTest, EachValueShowsAsItsTypeReads) {
     host::loader::ShowValue<int>(0xFFFFFFFF, line);
     line += ' ';
     host::loader::ShowValue<unsigned>(0xFFFFFFFF, line);
-    EXPECT_EQ(line, "0x00001000 -2 255 -1 4294967295");
+    EXPECT_EQ(line, "0x00001000 NULL -2 255 -1 4294967295");
 }
 
 } // namespace
