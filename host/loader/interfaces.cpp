@@ -46,13 +46,13 @@ uint32_t NoInterface(const Slot &, const CallFrame &) {
     return 0;
 }
 
-// The members every interface begins with.
+// The members every interface begins with, right after the interface data.
 const CallRow StandardCalls[] = {
     // clang-format off
-    HOST_LOADER_ROW(60, "Obtain", Raw<&Obtain, 1>)
-    HOST_LOADER_ROW(64, "Release", Raw<&Release, 1>)
-    HOST_LOADER_ROW(68, "Expunge", Raw<&NoInterface, 1>)
-    HOST_LOADER_ROW(72, "Clone", Raw<&NoInterface, 1>)
+    HOST_LOADER_ROW(FirstSlot, "Obtain", Raw<&Obtain, 1>)
+    HOST_LOADER_ROW(FirstSlot + 4, "Release", Raw<&Release, 1>)
+    HOST_LOADER_ROW(FirstSlot + 8, "Expunge", Raw<&NoInterface, 1>)
+    HOST_LOADER_ROW(FirstSlot + 12, "Clone", Raw<&NoInterface, 1>)
     // clang-format on
     {0, nullptr, nullptr, nullptr},
 };
