@@ -7,8 +7,6 @@
 #include "host/core/fail.h"
 #include "host/exec.h"
 
-#include <proto/exec.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 // and each builder's kind, flags and tags as the platform receives them.
 #include "toolkit/gadgets.h"
 
-#include "host/core/libraries.h"
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
@@ -136,10 +135,8 @@ protected:
         intuition_.RefreshGList = FakeRefreshGList;
         savedGadTools_ = IGadTools;
         savedIntuition_ = IIntuition;
-        savedExec_ = IExec;
         IGadTools = &gadtools_;
         IIntuition = &intuition_;
-        IExec = reinterpret_cast<struct ExecIFace *>(host::ExecMainInterface());
         LockedScreen = &screen_;
         ClearGadgetLists();
         WindowTable.windows[0] = &window_;
@@ -148,7 +145,6 @@ protected:
         ReleaseGadgetResources();
         IGadTools = savedGadTools_;
         IIntuition = savedIntuition_;
-        IExec = savedExec_;
         LockedScreen = nullptr;
         WindowTable.windows[0] = nullptr;
         Rec = nullptr;
@@ -159,7 +155,6 @@ protected:
     struct IntuitionIFace intuition_ {};
     struct GadToolsIFace *savedGadTools_ = nullptr;
     struct IntuitionIFace *savedIntuition_ = nullptr;
-    struct ExecIFace *savedExec_ = nullptr;
     struct Screen screen_ {};
     struct Window window_ {};
 };
