@@ -9,6 +9,7 @@
 #include "host/gadtools.h"
 
 #include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 #include "host/core/tags.h"
 #include "host/exec.h"
 #include "host/gadtools/kind.h"

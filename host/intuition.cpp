@@ -5,6 +5,7 @@
 
 #include "host/core/fail.h"
 #include "host/core/libraries.h"
+#include "host/core/programmer_error.h"
 #include "host/core/tags.h"
 #include "host/exec.h"
 

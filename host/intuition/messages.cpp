@@ -5,7 +5,7 @@
 #include "host/intuition/state.h"
 
 #include "host/core/clock.h"
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 #include "host/exec.h"
 
 #include <interfaces/exec.h>

@@ -2,7 +2,7 @@
 // layout, with the four standard members every interface has.
 #include "host/loader/interfaces.h"
 
-#include "host/core/fail.h"
+#include "host/core/early_end.h"
 
 #include <cstdio>
 #include <cstdlib>
