@@ -183,32 +183,28 @@ TEST_F(SdlPresenterTest, KeysAndTypedTextReachTheGadgetHoldingTheKeyboard) {
     ClickAt(2 * (20 + 15), 2 * (30 + 25)); // on the field: it takes the keyboard
     TakeAll(window_->UserPort);
 
+    // clang-format off
     const struct {
         const char *name;
         std::vector<SDL_Event> events;
         std::vector<std::string> keys;
     } rows[] = {
-        {"the special keys",
-         {KeyDown(SDLK_RETURN), KeyDown(SDLK_KP_ENTER), KeyDown(SDLK_TAB, KMOD_LSHIFT),
-          KeyDown(SDLK_ESCAPE), KeyDown(SDLK_BACKSPACE), KeyDown(SDLK_DELETE), KeyDown(SDLK_LEFT),
-          KeyDown(SDLK_RIGHT), KeyDown(SDLK_UP), KeyDown(SDLK_DOWN), KeyDown(SDLK_HOME),
-          KeyDown(SDLK_END, KMOD_RSHIFT)},
-         {"return", "return", "tab shift", "escape", "backspace", "delete", "left", "right", "up",
-          "down", "home", "end shift"}},
-        {"a key that types comes as text, not as a key",
-         {KeyDown(SDLK_a), Text("a")},
-         {"character 97"}},
-        {"UTF-8 becomes Latin-1, and what Latin-1 lacks a question mark",
-         {Text("\x41\xc3\xa9\xc3\xbf\xe2\x82\xac\xf0\x9f\x98\x80")},
-         {"character 65", "character 233", "character 255", "character 63", "character 63"}},
-        {"right Amiga + X clears the field and types no x",
-         {KeyDown(SDLK_x, KMOD_RGUI), Text("x"), KeyUp(SDLK_x), Text("y")},
-         {"clear", "character 121"}},
-        {"so does right Alt + X",
-         {KeyDown(SDLK_x, KMOD_RALT), Text("x"), KeyUp(SDLK_x)},
-         {"clear"}},
-        {"left Alt + X is no such key", {KeyDown(SDLK_x, KMOD_LALT), Text("x")}, {"character 120"}},
+        // what the row shows                                            the events SDL delivers                                                 the keys the gadget gets
+        {"Return",                                                       {KeyDown(SDLK_RETURN)},                                                 {"return"}},
+        {"Enter of the keypad",                                          {KeyDown(SDLK_KP_ENTER)},                                               {"return"}},
+        {"Tab with shift",                                               {KeyDown(SDLK_TAB, KMOD_LSHIFT)},                                       {"tab shift"}},
+        {"Escape",                                                       {KeyDown(SDLK_ESCAPE)},                                                 {"escape"}},
+        {"Backspace",                                                    {KeyDown(SDLK_BACKSPACE)},                                              {"backspace"}},
+        {"Delete",                                                       {KeyDown(SDLK_DELETE)},                                                 {"delete"}},
+        {"the cursor keys",                                              {KeyDown(SDLK_LEFT), KeyDown(SDLK_RIGHT), KeyDown(SDLK_UP), KeyDown(SDLK_DOWN)}, {"left", "right", "up", "down"}},
+        {"Home, and End with the right shift",                           {KeyDown(SDLK_HOME), KeyDown(SDLK_END, KMOD_RSHIFT)},                   {"home", "end shift"}},
+        {"a key that types comes as text, not as a key",                 {KeyDown(SDLK_a), Text("a")},                                           {"character 97"}},
+        {"UTF-8 becomes Latin-1, and what Latin-1 lacks a question mark", {Text("\x41\xc3\xa9\xc3\xbf\xe2\x82\xac\xf0\x9f\x98\x80")},         {"character 65", "character 233", "character 255", "character 63", "character 63"}},
+        {"right Amiga + X clears the field and types no x",              {KeyDown(SDLK_x, KMOD_RGUI), Text("x"), KeyUp(SDLK_x), Text("y")},      {"clear", "character 121"}},
+        {"so does right Alt + X",                                        {KeyDown(SDLK_x, KMOD_RALT), Text("x"), KeyUp(SDLK_x)},                 {"clear"}},
+        {"left Alt + X is no such key",                                  {KeyDown(SDLK_x, KMOD_LALT), Text("x")},                                {"character 120"}},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         keys.keys.clear();
