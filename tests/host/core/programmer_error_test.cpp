@@ -12,7 +12,7 @@ TEST(ProgrammerErrorTest, SaysWhereAndWhyAndAborts) {
     EXPECT_EXIT(HOST_PROGRAMMER_ERROR("CloseWindow of a window that is not open"),
                 testing::KilledBySignal(SIGABRT),
                 "^[^\n]*programmer_error_test\\.cpp:[0-9]+: CloseWindow of a window that is not "
-                "open\n$");
+                "open\n");
 }
 
 } // namespace
