@@ -8,6 +8,7 @@
 #include "host/asl/requester.h"
 #include "host/core/fail.h"
 #include "host/core/libraries.h"
+#include "host/core/programmer_error.h"
 #include "host/core/tags.h"
 
 #include <interfaces/asl.h>

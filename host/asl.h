@@ -1,4 +1,4 @@
-// Host-side hooks of the host's asl, for the report of what a program still holds at exit.
+// Host-side face of the host's asl, for the report of what a program still holds at exit.
 #pragma once
 
 namespace host {

@@ -2,9 +2,9 @@
 // pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
 #include "host/dos.h"
 #include "host/core/clock.h"
-#include "host/core/fail.h"
 #include "host/core/libraries.h"
 #include "host/core/paths.h"
+#include "host/core/programmer_error.h"
 #include "host/exec/format.h"
 
 #include <interfaces/dos.h>

@@ -1,4 +1,4 @@
-// Host-side hooks of dos, for tests that check everything was given back.
+// Host-side face of dos, for tests that check everything was given back.
 #pragma once
 
 namespace host {

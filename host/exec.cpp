@@ -3,8 +3,8 @@
 #include "host/exec/state.h"
 
 #include "host/core/environment.h"
-#include "host/core/fail.h"
 #include "host/core/libraries.h"
+#include "host/core/programmer_error.h"
 
 #include <interfaces/exec.h>
 

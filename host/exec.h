@@ -1,10 +1,21 @@
-// Host-side hooks of exec that the presenters and tests use.
+// Host-side face of exec: what the host's other libraries, the presenters and tests need of it
+// beyond the platform's calls.
 #pragma once
 
+#include "host/core/libraries.h"
+
+struct ExecIFace;
 struct Message;
 struct MsgPort;
 
 namespace host {
+
+// exec's calls as the host's other libraries make them: through the main interface that exec's
+// row of the registry hands out. IExec is the program's own variable, which the program may
+// leave unset and its tests swap for fakes of their own.
+inline struct ExecIFace *Exec() {
+    return reinterpret_cast<struct ExecIFace *>(ExecMainInterface());
+}
 
 // Called by Wait when none of the awaited signals is pending: it blocks until input arrives and
 // delivers it (which signals ports). Installed by the presenter once the screen exists; nullptr

@@ -9,8 +9,9 @@
 #include "host/gadtools.h"
 
 #include "host/core/fail.h"
-#include "host/core/libraries.h"
+#include "host/core/programmer_error.h"
 #include "host/core/tags.h"
+#include "host/exec.h"
 #include "host/gadtools/kind.h"
 #include "host/intuition.h"
 
@@ -112,10 +113,6 @@ const KindRow *FindKind(ULONG kind) {
         }
     }
     return nullptr;
-}
-
-struct ExecIFace *Exec() {
-    return reinterpret_cast<struct ExecIFace *>(ExecMainInterface());
 }
 
 struct Gadget *CreateContext(struct Gadget **glistPtr) {
@@ -279,6 +276,34 @@ void GT_ReplyIMsg(struct IntuiMessage *message) {
     Exec()->ReplyMsg(&original->ExecMessage);
 }
 
+int VisualInfoCountOn(const struct Screen *screen) {
+    return static_cast<int>(
+        std::count_if(VisualInfos().begin(), VisualInfos().end(),
+                      [screen](const VisualInfo *info) { return info->screen == screen; }));
+}
+
+void ForgetCopiesOf(const struct IntuiMessage *message) {
+    std::erase_if(Copies(), [message](const auto &entry) {
+        if (entry.second != message) {
+            return false;
+        }
+        delete entry.first;
+        return true;
+    });
+}
+
+// GadTools lies above intuition and calls it by name; intuition hears of GadTools only through
+// the hooks set here, as soon as GadTools is part of the program.
+[[maybe_unused]] const bool IntuitionHooksSet = [] {
+    // A message may go while the program still holds GadTools' copy of it: its window closed
+    // before the reply. The copy goes with it, so that a late GT_ReplyIMsg of it is refused
+    // instead of reaching a message that is gone.
+    SetMessageGoneHook(ForgetCopiesOf);
+    // A visual information describes its screen: the screen's last lock may not go before it.
+    SetScreenUsersHook(VisualInfoCountOn);
+    return true;
+}();
+
 // The host's windows keep their pixels, so a refresh has no damage of gadgets to repair.
 void GT_BeginRefresh(struct Window *) {}
 void GT_EndRefresh(struct Window *, BOOL) {}
@@ -301,12 +326,6 @@ int VisualInfoCount() {
     return static_cast<int>(VisualInfos().size());
 }
 
-int VisualInfoCountOn(const struct Screen *screen) {
-    return static_cast<int>(
-        std::count_if(VisualInfos().begin(), VisualInfos().end(),
-                      [screen](const VisualInfo *info) { return info->screen == screen; }));
-}
-
 int GadgetChainCount() {
     int contexts = 0;
     AnyGadgetRecord([&contexts](const GadgetRecord *record) {
@@ -315,16 +334,6 @@ int GadgetChainCount() {
         return false;
     });
     return contexts;
-}
-
-void ForgetCopiesOf(const struct IntuiMessage *message) {
-    std::erase_if(Copies(), [message](const auto &entry) {
-        if (entry.second != message) {
-            return false;
-        }
-        delete entry.first;
-        return true;
-    });
 }
 
 // GadTools is the only library of the host that makes gadgets.

@@ -4,9 +4,9 @@
 // owned by the one disk object until FreeDiskObject.
 #include "host/icon.h"
 
-#include "host/core/fail.h"
 #include "host/core/libraries.h"
 #include "host/core/paths.h"
+#include "host/core/programmer_error.h"
 #include "host/icon/icon_file.h"
 
 #include <dos/errors.h>

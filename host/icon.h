@@ -1,4 +1,4 @@
-// Host-side hooks of the host's icon.library, for the report of what a program still holds and
+// Host-side face of the host's icon.library, for the report of what a program still holds and
 // for the host's own programs that read an icon the way the platform does.
 #pragma once
 

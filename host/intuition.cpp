@@ -5,11 +5,12 @@
 
 #include "host/core/fail.h"
 #include "host/core/libraries.h"
+#include "host/core/programmer_error.h"
 #include "host/core/tags.h"
-#include "host/gadtools.h"
+#include "host/exec.h"
 
+#include <interfaces/exec.h>
 #include <interfaces/intuition.h>
-#include <proto/exec.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,8 @@
 namespace host::intuition {
 
 namespace {
+
+ScreenUsersHook ScreenUsers = nullptr;
 
 // The host's one public screen is the default one, and it goes by the name the platform gives
 // its default public screen.
@@ -55,7 +58,7 @@ void UnlockPubScreen(CONST_STRPTR name, Screen *screen) {
     if (state == nullptr || screen != &state->screen || state->locks == 0) {
         HOST_PROGRAMMER_ERROR("UnlockPubScreen without a matching lock");
     }
-    if (state->locks == 1 && VisualInfoCountOn(screen) != 0) {
+    if (state->locks == 1 && ScreenUsers != nullptr && ScreenUsers(screen) != 0) {
         HOST_PROGRAMMER_ERROR("UnlockPubScreen gives up the last lock while a visual information "
                               "of the screen is still held; FreeVisualInfo comes first");
     }
@@ -183,7 +186,7 @@ Window *OpenWindowTagList(const NewWindow *newWindow, const TagItem *tags) {
     window.RPort = &host->rport;
     window.WindowPort = state.replyPort;
     if (request.idcmp != 0) {
-        host->ownPort = IExec->CreateMsgPort();
+        host->ownPort = Exec()->CreateMsgPort();
         if (host->ownPort == nullptr) {
             return nullptr;
         }
@@ -217,7 +220,7 @@ void CloseWindow(Window *window) {
     // Every message sent to the window goes with it, also one taken and not yet replied.
     FreeMessagesOf(state, window);
     if (host.ownPort != nullptr) {
-        IExec->DeleteMsgPort(host.ownPort);
+        Exec()->DeleteMsgPort(host.ownPort);
     }
     // The gadgets stay with their owner, who frees them after the window is gone.
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
@@ -238,7 +241,7 @@ BOOL ModifyIDCMP(Window *window, ULONG flags) {
         // up only its side, and the port, with anything still in it, is the caller's to delete.
         if (window->UserPort != nullptr && window->UserPort == host.ownPort) {
             FreeQueued(state, host.ownPort, window);
-            IExec->DeleteMsgPort(host.ownPort);
+            Exec()->DeleteMsgPort(host.ownPort);
             window->UserPort = nullptr;
         }
         host.ownPort = nullptr;
@@ -247,7 +250,7 @@ BOOL ModifyIDCMP(Window *window, ULONG flags) {
     }
     if (window->UserPort == nullptr) {
         if (host.ownPort == nullptr) {
-            host.ownPort = IExec->CreateMsgPort();
+            host.ownPort = Exec()->CreateMsgPort();
             if (host.ownPort == nullptr) {
                 return FALSE;
             }
@@ -291,6 +294,10 @@ void RefreshGList(Gadget *gadgets, Window *window, Requester *, WORD numGad) {
 } // namespace host::intuition
 
 namespace host {
+
+void SetScreenUsersHook(ScreenUsersHook hook) {
+    intuition::ScreenUsers = hook;
+}
 
 struct Interface *IntuitionMainInterface() {
     static IntuitionIFace iface{

@@ -39,6 +39,19 @@ void ForgetGadget(const struct Gadget *gadget);
 // The open window whose gadget list holds the gadget; nullptr when none does.
 const struct Window *WindowHolding(const struct Gadget *gadget);
 
+// GadTools lies above intuition: it makes its gadgets on intuition's registry and hands the
+// program copies of intuition's messages. Intuition never calls it by name; what GadTools must
+// hear of, it hears through these hooks, which GadTools sets. nullptr removes one.
+//
+// A message is freed before it was replied (its window closed, or the program ends): whoever
+// copied it lets the copies go.
+using MessageGoneHook = void (*)(const struct IntuiMessage *message);
+void SetMessageGoneHook(MessageGoneHook hook);
+// How many things made with a screen still describe it (visual informations): the screen's last
+// lock may not be given back while any does.
+using ScreenUsersHook = int (*)(const struct Screen *screen);
+void SetScreenUsersHook(ScreenUsersHook hook);
+
 // The titles of the open windows, front to back, for the report of what a program still holds
 // at exit.
 std::vector<std::string> OpenWindowTitles();

@@ -3,7 +3,7 @@
 // program's entry point as it stands and its result is the process's exit status.
 #include "host/asl.h"
 #include "host/core/clock.h"
-#include "host/core/fail.h"
+#include "host/core/early_end.h"
 #include "host/core/libraries.h"
 #include "host/dos.h"
 #include "host/exec.h"

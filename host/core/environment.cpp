@@ -1,7 +1,7 @@
 // Reads the host's AMIGA_HOST_* settings and refuses the values they cannot take.
 #include "host/core/environment.h"
 
-#include "host/core/fail.h"
+#include "host/core/early_end.h"
 
 #include <charconv>
 #include <climits>

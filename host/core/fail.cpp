@@ -1,12 +1,10 @@
-// Reads AMIGA_HOST_FAIL and keeps one call counter per operation name; ends the program on a
-// programmer error or on a presenter's request.
+// Reads AMIGA_HOST_FAIL and keeps one call counter per operation name.
 #include "host/core/fail.h"
 
 #include "host/core/environment.h"
+#include "host/core/programmer_error.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,8 +72,6 @@ FailRule RuleFor(std::string_view name) {
     return rule;
 }
 
-bool EndedEarly = false;
-
 std::map<std::string, long, std::less<>> &CallCounts() {
     static std::map<std::string, long, std::less<>> counts;
     return counts;
@@ -97,20 +93,6 @@ bool ShouldFail(std::string_view name) {
 bool FailureListed(std::string_view name) {
     FailRule rule = RuleFor(name);
     return rule.always || !rule.calls.empty();
-}
-
-void ProgrammerError(const char *file, int line, const char *message) {
-    std::fprintf(stderr, "%s:%d: %s\n", file, line, message);
-    std::abort();
-}
-
-void EndProgram(int status) {
-    EndedEarly = true;
-    std::exit(status);
-}
-
-bool ProgramEndedEarly() {
-    return EndedEarly;
 }
 
 } // namespace host

@@ -3,7 +3,7 @@
 // width and limit, after the argument is cut to the width the platform would read.
 #include "host/exec/format.h"
 
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 
 #include <cstdio>
 #include <string_view>

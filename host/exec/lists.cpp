@@ -3,7 +3,7 @@
 // struct Node pointers, the platform's layout (see exec/lists.h).
 #include "host/exec/state.h"
 
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 
 namespace host {
 namespace exec {

@@ -2,7 +2,7 @@
 // replied, and a reply hands it back to its sender at once.
 #include "host/exec/state.h"
 
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 
 #include <exec/exectags.h>
 

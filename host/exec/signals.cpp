@@ -2,7 +2,7 @@
 // Forbid/Permit.
 #include "host/exec/state.h"
 
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 
 #include <bit>
 #include <cerrno>

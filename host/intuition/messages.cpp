@@ -1,14 +1,14 @@
 // Intuition's messages: each IntuiMessage is made here, queued at a window's UserPort, and
 // freed the moment it is replied, when its window closes (also one taken and not yet replied:
 // it belongs to the window), or at exit.
+#include "host/intuition.h"
 #include "host/intuition/state.h"
 
 #include "host/core/clock.h"
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 #include "host/exec.h"
-#include "host/gadtools.h"
 
-#include <proto/exec.h>
+#include <interfaces/exec.h>
 
 #include <vector>
 
@@ -16,13 +16,15 @@ namespace host::intuition {
 
 namespace {
 
+MessageGoneHook MessageGone = nullptr;
+
 void Free(ScreenState &state, IntuiMessage *message) {
     ForgetMessage(&message->ExecMessage);
-    ForgetCopiesOf(message);
     state.messages.erase(message);
     delete message;
 }
 
+// A replied message has no copy left to let go: GadTools takes its copy back before it replies.
 void FreeReplied(Message *message) {
     ScreenState *state = TheScreen();
     auto *intuiMessage = reinterpret_cast<IntuiMessage *>(message);
@@ -35,7 +37,7 @@ void FreeReplied(Message *message) {
 } // namespace
 
 void MakeReplyPort(ScreenState &state) {
-    state.replyPort = IExec->CreateMsgPort();
+    state.replyPort = Exec()->CreateMsgPort();
     if (state.replyPort == nullptr) {
         HOST_PROGRAMMER_ERROR("no signal left for intuition's reply port");
     }
@@ -44,7 +46,7 @@ void MakeReplyPort(ScreenState &state) {
 }
 
 void DeleteReplyPort(ScreenState &state) {
-    IExec->DeleteMsgPort(state.replyPort);
+    Exec()->DeleteMsgPort(state.replyPort);
     state.replyPort = nullptr;
 }
 
@@ -61,6 +63,7 @@ void FreeQueued(ScreenState &state, MsgPort *port, const Window *window) {
     }
 }
 
+// Those taken and not yet replied may have been copied: the copies go first.
 void FreeMessagesOf(ScreenState &state, const Window *window) {
     std::vector<IntuiMessage *> sent;
     for (IntuiMessage *message : state.messages) {
@@ -69,6 +72,9 @@ void FreeMessagesOf(ScreenState &state, const Window *window) {
         }
     }
     for (IntuiMessage *message : sent) {
+        if (MessageGone != nullptr) {
+            MessageGone(message);
+        }
         Free(state, message);
     }
 }
@@ -97,19 +103,19 @@ void Post(ScreenState &state, HostWindow &host, ULONG idcmpClass, UWORD code, AP
     message->Micros = static_cast<ULONG>(now % 1000000);
     message->IDCMPWindow = &window;
     state.messages.insert(message);
-    IExec->PutMsg(window.UserPort, &message->ExecMessage);
+    Exec()->PutMsg(window.UserPort, &message->ExecMessage);
 }
 
 // At exit, also one in the middle of a run, the messages and ports Intuition made go back.
 void FreeMessagesAtExit() {
     ScreenState *state = TheScreen();
-    if (state == nullptr || IExec == nullptr) {
+    if (state == nullptr) {
         return;
     }
     for (auto &host : state->windows) {
         FreeMessagesOf(*state, &host->window);
         if (host->ownPort != nullptr) {
-            IExec->DeleteMsgPort(host->ownPort);
+            Exec()->DeleteMsgPort(host->ownPort);
             if (host->window.UserPort == host->ownPort) {
                 host->window.UserPort = nullptr;
             }
@@ -120,3 +126,11 @@ void FreeMessagesAtExit() {
 }
 
 } // namespace host::intuition
+
+namespace host {
+
+void SetMessageGoneHook(MessageGoneHook hook) {
+    intuition::MessageGone = hook;
+}
+
+} // namespace host

@@ -5,11 +5,12 @@
 #include "host/intuition/state.h"
 
 #include "host/core/libraries.h"
+#include "host/exec.h"
 #include "host/exec/format.h"
 
+#include <interfaces/exec.h>
 #include <interfaces/gadtools.h>
 #include <interfaces/intuition.h>
-#include <proto/exec.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -163,7 +164,7 @@ bool MakeGadgets(Shown &shown, const std::vector<std::string> &lines,
 LONG WaitForButton(Shown &shown, size_t count) {
     MsgPort *port = shown.window->UserPort;
     for (;;) {
-        IExec->Wait(1UL << port->mp_SigBit);
+        Exec()->Wait(1UL << port->mp_SigBit);
         while (IntuiMessage *message = shown.gadtools->GT_GetIMsg(port)) {
             const ULONG messageClass = message->Class;
             const APTR address = message->IAddress;

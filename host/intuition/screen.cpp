@@ -4,10 +4,8 @@
 #include "host/intuition/state.h"
 
 #include "host/core/environment.h"
-#include "host/core/fail.h"
+#include "host/core/programmer_error.h"
 #include "host/exec.h"
-
-#include <proto/exec.h>
 
 #include <algorithm>
 #include <cstdio>

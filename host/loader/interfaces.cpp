@@ -3,7 +3,7 @@
 // calls a slot the host does not serve.
 #include "host/loader/interfaces.h"
 
-#include "host/core/fail.h"
+#include "host/core/early_end.h"
 #include "host/loader/forward.h"
 
 #include <csignal>

@@ -1,8 +1,8 @@
 // Picks the presenter for the screen from AMIGA_HOST_DISPLAY and what the machine offers.
 #include "host/presenters/presenter.h"
 
+#include "host/core/early_end.h"
 #include "host/core/environment.h"
-#include "host/core/fail.h"
 
 #include <cstdio>
 #include <cstdlib>

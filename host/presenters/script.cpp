@@ -3,8 +3,8 @@
 #include "host/presenters/script.h"
 
 #include "host/core/clock.h"
+#include "host/core/early_end.h"
 #include "host/core/environment.h"
-#include "host/core/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 

@@ -5,8 +5,9 @@
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/gadgets_fixture.h"
-#include "tests/editor/recording_gadtools.h"
 #include "tests/support/default_settings.h"
+#include "tests/support/interface_swap.h"
+#include "tests/support/recording_gadtools.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
@@ -73,14 +74,10 @@ class EventsTest : public EditorGadgetsTest {
 protected:
     void SetUp() override {
         saved_ = Settings;
-        savedAsl_ = IAsl;
         asl_.AllocAslRequest = AllocAslRequest;
         asl_.AslRequest = AslRequest;
         asl_.FreeAslRequest = FreeAslRequest;
-        IAsl = &asl_;
-        savedIntuition_ = IIntuition;
         intuition_.EasyRequestArgs = EasyRequestArgs;
-        IIntuition = &intuition_;
         Messages.clear();
         Answers.clear();
         AskedTitle.clear();
@@ -91,8 +88,6 @@ protected:
         EditorGadgetsTest::TearDown();
         free(Settings.logoPath);
         Settings = saved_;
-        IAsl = savedAsl_;
-        IIntuition = savedIntuition_;
         unsetenv("AMIGA_HOST_FAIL");
     }
     // Builds the window's gadgets from Settings as the editor does at start-up.
@@ -112,9 +107,9 @@ protected:
 
     testing_support::TempRoot root_;
     AslIFace asl_{};
-    AslIFace *savedAsl_ = nullptr;
+    testing_support::InterfaceSwap<AslIFace> aslSwap_{IAsl, &asl_};
     IntuitionIFace intuition_{};
-    IntuitionIFace *savedIntuition_ = nullptr;
+    testing_support::InterfaceSwap<IntuitionIFace> intuitionSwap_{IIntuition, &intuition_};
     SettingsRecord saved_{};
 };
 
@@ -178,7 +173,6 @@ TEST_F(EventsTest, SaveUseAndCancelEndTheEditorWithTheirWrites) {
     } const rows[] = {{201, true, true, {"1 tick:", "1 tick: persistent"}},
                       {202, false, true, {"1 tick:"}},
                       {203, false, false, {}}};
-    DOSIFace *savedDos = IDOS;
     DOSIFace recordingDos = *IDOS;
     recordingDos.Delay = RecordDelay;
     PausedRoot = &root_;
@@ -188,9 +182,10 @@ TEST_F(EventsTest, SaveUseAndCancelEndTheEditorWithTheirWrites) {
         std::filesystem::remove(root_.livePrefs());
         std::filesystem::remove(root_.persistentPrefs());
         FilesAtEachPause.clear();
-        IDOS = &recordingDos;
-        EXPECT_EQ(Release(row.id), 1);
-        IDOS = savedDos;
+        {
+            testing_support::InterfaceSwap<DOSIFace> swap(IDOS, &recordingDos);
+            EXPECT_EQ(Release(row.id), 1);
+        }
         EXPECT_EQ(std::filesystem::exists(root_.persistentPrefs()), row.persistent);
         EXPECT_EQ(std::filesystem::exists(root_.livePrefs()), row.live);
         EXPECT_EQ(FilesAtEachPause, row.pauses);

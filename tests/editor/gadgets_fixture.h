@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/editor.h"
-#include "tests/editor/recording_gadtools.h"
+#include "tests/support/recording_gadtools.h"
 #include "toolkit/gadgets.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "settings/settings.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/gadgets_fixture.h"
-#include "tests/editor/recording_gadtools.h"
+#include "tests/support/recording_gadtools.h"
 #include "toolkit/gadgets.h"
 
 #include <intuition/gadgetclass.h>

@@ -2,7 +2,8 @@
 // what it prints, where its window opens and how it copes with a failed gadget.
 #include "editor/editor.h"
 #include "tests/editor/editor_run.h"
-#include "tests/editor/recording_gadtools.h"
+#include "tests/support/interface_swap.h"
+#include "tests/support/recording_gadtools.h"
 #include "toolkit/library_set.h"
 
 #include <gtest/gtest.h>
@@ -169,15 +170,9 @@ protected:
         WindowTitle.clear();
         recording_gadtools::Install();
         LogCallsInto(&Calls);
-        savedExec_ = IExec;
-        savedDos_ = IDOS;
         InstallFakes(fake_);
-        IExec = &fake_.exec;
-        IDOS = &fake_.dos;
     }
     void TearDown() override {
-        IExec = savedExec_;
-        IDOS = savedDos_;
         LogCallsInto(nullptr);
         recording_gadtools::Uninstall();
         Fake = nullptr;
@@ -185,8 +180,8 @@ protected:
 
     testing_support::TempRoot root_; // no settings file: the defaults
     FakePlatform fake_;
-    ExecIFace *savedExec_ = nullptr;
-    DOSIFace *savedDos_ = nullptr;
+    testing_support::InterfaceSwap<ExecIFace> execSwap_{IExec, &fake_.exec};
+    testing_support::InterfaceSwap<DOSIFace> dosSwap_{IDOS, &fake_.dos};
 };
 
 TEST_F(EditorRunOnFakesTest, TheWindowIsAskedForWithExactlyItsTagsInTheirOrder) {

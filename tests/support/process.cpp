@@ -1,3 +1,6 @@
+// Running a program of the build as a child process: its command (under the cross build's
+// emulator, or under the platform's loader for the editor), its environment, an empty standard
+// input, and its standard output and error collected apart until it ends.
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>

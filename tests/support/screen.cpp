@@ -1,3 +1,9 @@
+// Reading the screen back for the tests. The reader first builds, from the host's own font, the
+// glyph of each character as a packed cell (with the glyphs that a disabled gadget's ghosting
+// makes alike), then finds lines of text in a box cell by cell (TextReader). The check against
+// a dump (ScreenCheck) goes over each window of the dump: its title bar and frame, then every
+// gadget in full view, its box, bevel, ghosting, label and what its kind shows, and writes down
+// every place where the pixels say something else than the dump, one line each.
 #include "tests/support/screen.h"
 
 #include "host/graphics/font.h"

@@ -1,3 +1,5 @@
+// A temporary host root for one test: made with the settings volumes' directories, named to the
+// host through AMIGA_HOST_ROOT, and removed with everything in it when the test ends.
 #include "tests/support/temp_root.h"
 
 #include <cstdlib>

@@ -2,6 +2,8 @@
 // calls reach the current window's RastPort, and how pens and coordinates are cut to the
 // platform's 8 and 16 bits.
 #include "toolkit/drawing.h"
+
+#include "tests/support/interface_swap.h"
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
@@ -56,26 +58,21 @@ protected:
         fake_.Move = FakeMove;
         fake_.Draw = FakeDraw;
         fake_.RectFill = FakeRectFill;
-        savedGraphics_ = IGraphics;
         savedSlots_ = WindowTable;
-        IGraphics = &fake_;
         windows_[0].RPort = &rastPorts_[0];
         windows_[1].RPort = &rastPorts_[1];
         WindowTable.windows[0] = &windows_[0];
         WindowTable.windows[1] = &windows_[1];
         WindowTable.current = 1;
     }
-    void TearDown() override {
-        IGraphics = savedGraphics_;
-        WindowTable = savedSlots_;
-    }
+    void TearDown() override { WindowTable = savedSlots_; }
 
     struct RastPort rastPorts_[2]{};
     struct Window windows_[2]{};
 
 private:
     GraphicsIFace fake_{};
-    GraphicsIFace *savedGraphics_ = nullptr;
+    testing_support::InterfaceSwap<GraphicsIFace> swap_{IGraphics, &fake_};
     WindowSlots savedSlots_{};
 };
 

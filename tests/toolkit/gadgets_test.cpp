@@ -1,9 +1,11 @@
-// Tests of toolkit/gadgets.cpp against a recording gadtools.library and intuition.library: the
-// list states, lookups by ID, attaching and its message, the description every builder fills,
-// and each builder's kind, flags and tags as the platform receives them.
+// Tests of toolkit/gadgets.cpp on the host's GadTools, through the recorder over it, and a
+// recording intuition.library: the list states, lookups by ID, attaching and its message, the
+// description every builder fills, and each builder's kind, flags and tags as the platform
+// receives them.
 #include "toolkit/gadgets.h"
 
-#include "host/core/libraries.h"
+#include "tests/support/interface_swap.h"
+#include "tests/support/recording_gadtools.h"
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
@@ -12,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ extern "C" void __wrap_free(void *block) {
 
 namespace {
 
-using TagList = std::vector<std::pair<Tag, uintptr_t>>;
+using recording_gadtools::Creations;
 
 // One tag a builder is expected to pass: a number compared as it is, or a text compared by
 // content (its address is the builder's own).
@@ -47,65 +48,12 @@ ExpectedTag TextTag(Tag tag, const char *text) {
     return {tag, 0, text};
 }
 
-struct CreateCall {
-    ULONG kind;
-    struct Gadget *previous;
-    struct NewGadget newGadget;
-    TagList tags;
-};
-
-// What the fake libraries were asked, and the gadgets they handed out.
-struct Recorder {
-    std::deque<struct Gadget> gadgets; // stable addresses
-    std::vector<CreateCall> creates;
-    int contexts = 0;
-    int failCreate = 0; // the Nth CreateGadgetA from now fails, 0: none
-    std::vector<struct Gadget *> freed;
-    std::vector<struct Screen *> visualScreens;
-    int visualInfosFreed = 0;
+// What the fake intuition was asked: the window is none of the host's, so this is all it does.
+struct Attached {
     std::vector<std::pair<struct Window *, struct Gadget *>> added;
     std::vector<std::pair<struct Gadget *, struct Window *>> refreshed;
-    char visualInfo[4];
 };
-Recorder *Rec;
-
-struct Gadget *FakeCreateContext(struct Gadget **head) {
-    ++Rec->contexts;
-    *head = &Rec->gadgets.emplace_back();
-    return *head;
-}
-
-struct Gadget *FakeCreateGadgetA(ULONG kind, struct Gadget *previous, const struct NewGadget *ng,
-                                 const struct TagItem *tags) {
-    CreateCall call{kind, previous, *ng, {}};
-    for (; tags->ti_Tag != TAG_DONE; ++tags) {
-        call.tags.emplace_back(tags->ti_Tag, tags->ti_Data);
-    }
-    Rec->creates.push_back(call);
-    if (previous == nullptr || (Rec->failCreate > 0 && --Rec->failCreate == 0)) {
-        return nullptr;
-    }
-    struct Gadget *gadget = &Rec->gadgets.emplace_back();
-    gadget->GadgetID = ng->ng_GadgetID;
-    gadget->NextGadget = previous->NextGadget;
-    previous->NextGadget = gadget;
-    return gadget;
-}
-
-void FakeFreeGadgets(struct Gadget *first) {
-    Rec->freed.push_back(first);
-}
-
-APTR FakeGetVisualInfoA(struct Screen *screen, const struct TagItem *tags) {
-    EXPECT_EQ(tags->ti_Tag, TAG_DONE);
-    Rec->visualScreens.push_back(screen);
-    return Rec->visualInfo;
-}
-
-void FakeFreeVisualInfo(APTR info) {
-    EXPECT_EQ(info, Rec->visualInfo);
-    ++Rec->visualInfosFreed;
-}
+Attached *Rec;
 
 UWORD FakeAddGList(struct Window *window, struct Gadget *gadget, UWORD position, WORD count,
                    struct Requester *requester) {
@@ -126,40 +74,29 @@ void FakeRefreshGList(struct Gadget *gadget, struct Window *window, struct Reque
 class GadgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Rec = &recorder_;
-        gadtools_.CreateContext = FakeCreateContext;
-        gadtools_.CreateGadgetA = FakeCreateGadgetA;
-        gadtools_.FreeGadgets = FakeFreeGadgets;
-        gadtools_.GetVisualInfoA = FakeGetVisualInfoA;
-        gadtools_.FreeVisualInfo = FakeFreeVisualInfo;
+        Rec = &attached_;
+        recording_gadtools::Install();
         intuition_.AddGList = FakeAddGList;
         intuition_.RefreshGList = FakeRefreshGList;
-        savedGadTools_ = IGadTools;
-        savedIntuition_ = IIntuition;
-        savedExec_ = IExec;
-        IGadTools = &gadtools_;
-        IIntuition = &intuition_;
-        IExec = reinterpret_cast<struct ExecIFace *>(host::ExecMainInterface());
         LockedScreen = &screen_;
         ClearGadgetLists();
         WindowTable.windows[0] = &window_;
     }
+    // The gadgets go before the visual informations they were made with.
     void TearDown() override {
+        for (int32_t list = 0; list < 1000; ++list) {
+            FreeGadgetList(list);
+        }
         ReleaseGadgetResources();
-        IGadTools = savedGadTools_;
-        IIntuition = savedIntuition_;
-        IExec = savedExec_;
+        recording_gadtools::Uninstall();
         LockedScreen = nullptr;
         WindowTable.windows[0] = nullptr;
         Rec = nullptr;
     }
 
-    Recorder recorder_;
-    struct GadToolsIFace gadtools_ {};
+    Attached attached_;
     struct IntuitionIFace intuition_ {};
-    struct GadToolsIFace *savedGadTools_ = nullptr;
-    struct IntuitionIFace *savedIntuition_ = nullptr;
-    struct ExecIFace *savedExec_ = nullptr;
+    testing_support::InterfaceSwap<IntuitionIFace> intuitionSwap_{IIntuition, &intuition_};
     struct Screen screen_ {};
     struct Window window_ {};
 };
@@ -181,19 +118,21 @@ TEST_F(GadgetsTest, FillNewGadgetZeroesTheDescriptionAndCutsEachFieldTo16Bits) {
     EXPECT_EQ(description.ng_Width, 0x14);
     EXPECT_EQ(description.ng_Height, 20);
     EXPECT_EQ(description.ng_GadgetID, 0x2345);
-    EXPECT_EQ(description.ng_VisualInfo, recorder_.visualInfo);
+    EXPECT_NE(description.ng_VisualInfo, nullptr);
     EXPECT_EQ(description.ng_GadgetText, nullptr);
     EXPECT_EQ(description.ng_TextAttr, nullptr);
     EXPECT_EQ(description.ng_UserData, nullptr);
     EXPECT_EQ(description.ng_Flags, 0u);
-    ASSERT_EQ(recorder_.visualScreens.size(), 1u);
-    EXPECT_EQ(recorder_.visualScreens[0], &screen_);
+    EXPECT_EQ(recording_gadtools::VisualInfoScreens(), std::vector<Screen *>{&screen_});
 }
 
-// Every builder's call as the platform receives it, in the order of the tags.
+// Every builder's call as the platform receives it, in the order of the tags; the builders that
+// take the gadget to follow are given the context of a chain of their own.
 TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
     struct List labels {};
-    struct Gadget previous {};
+    IExec->NewList(&labels);
+    struct Gadget *chain = nullptr;
+    struct Gadget *previous = IGadTools->CreateContext(&chain);
     struct Row {
         const char *name;
         std::function<void()> build;
@@ -203,175 +142,97 @@ TEST_F(GadgetsTest, EachBuilderHandsThePlatformItsKindFlagsAndTags) {
         ExpectedTags tags;
     };
     auto P = [](auto value) { return reinterpret_cast<uintptr_t>(value); };
+    // clang-format off
     const Row rows[] = {
-        {"button",
-         [] { AddButtonGadget(1, 9, 10, 20, 80, 20, "Logo"); },
-         BUTTON_KIND,
-         "Logo",
-         0,
-         {}},
-        {"cycle",
-         [] { AddCycleGadget(1, 2, 10, 20, 90, 20, "Bar size", Labels, 1); },
-         CYCLE_KIND,
-         "Bar size",
-         NG_HIGHLABEL,
-         {{GTCY_Labels, P(Labels)}, {GTCY_Active, 1}}},
-        {"integer",
-         [] { AddIntegerGadget(1, 11, 10, 20, 90, 20, "Stack", 4096); },
-         INTEGER_KIND,
-         "Stack",
-         0,
-         {{GTIN_Number, 4096}, {GTIN_MaxChars, 10}}},
-        {"string",
-         [] { AddStringGadget(1, 10, 10, 20, 200, 20, "", 200, "ENV:x"); },
-         STRING_KIND,
-         "",
-         0,
-         {{GTST_MaxChars, 200}, TextTag(GTST_String, "ENV:x")}},
-        {"text",
-         [] { AddTextGadget(1, 3, 10, 20, 90, 20, "Title"); },
-         TEXT_KIND,
-         "Title",
-         PLACETEXT_IN | NG_HIGHLABEL,
-         {}},
-        {"checkbox",
-         [] { AddCheckboxGadget(1, 4, 10, 20, 26, 11, "Tick"); },
-         CHECKBOX_KIND,
-         "Tick",
-         0,
-         {{GTCB_Scaled, TRUE}}},
-        {"scroller",
-         [] { AddScrollerGadget(1, 5, 10, 20, 18, 100, "Bar", LORIENT_VERT, 5, 20, 3); },
-         SCROLLER_KIND,
-         "Bar",
-         0,
-         {{GTSC_Top, 3},
-          {GTSC_Total, 20},
-          {GTSC_Visible, 5},
-          {GTSC_Arrows, 13},
-          {GA_Immediate, TRUE},
-          {GA_RelVerify, TRUE},
-          {PGA_Freedom, LORIENT_VERT}}},
-        {"slider",
-         [&] { MakeSliderGadget(6, &previous, 10, 20, 100, 12, -5, 50, 7); },
-         SLIDER_KIND,
-         nullptr,
-         0,
-         {{GTSL_Min, static_cast<uintptr_t>(-5)},
-          {GTSL_Max, 50},
-          {GTSL_Level, 7},
-          TextTag(GTSL_LevelFormat, "%2ld"),
-          {GTSL_LevelPlace, PLACETEXT_LEFT},
-          {GTSL_MaxLevelLen, 2},
-          {GA_Immediate, TRUE},
-          {GA_RelVerify, TRUE}}},
-        {"number",
-         [&] { MakeNumberGadget(7, &previous, 10, 20, 80, 14, "Pi"); },
-         NUMBER_KIND,
-         "Pi",
-         0,
-         {{GTNM_Number, 314159}}},
-        {"mx",
-         [&] { MakeMxGadget(8, &previous, 10, 20, 17, 9, Labels); },
-         MX_KIND,
-         nullptr,
-         0,
-         {{GTMX_Labels, P(Labels)}, {GTMX_Active, 0}, {GTMX_Spacing, 4}}},
-        {"chain string",
-         [&] { MakeStringGadget(12, &previous, 10, 20, 100, 14, "Name"); },
-         STRING_KIND,
-         "Name",
-         0,
-         {{GTST_MaxChars, 50}}},
-        {"listview",
-         [&] { MakeListviewGadget(13, &previous, 10, 20, 120, 60, "Files", &labels); },
-         LISTVIEW_KIND,
-         "Files",
-         PLACETEXT_LEFT | NG_HIGHLABEL,
-         {{GTLV_Labels, P(&labels)},
-          {GTLV_Top, 1},
-          {LAYOUTA_Spacing, 1},
-          {GTLV_Selected, 3},
-          {GTLV_ScrollWidth, 18}}},
-        {"palette",
-         [&] { MakePaletteGadget(14, &previous, 10, 20, 80, 40, "Pen"); },
-         PALETTE_KIND,
-         "Pen",
-         NG_HIGHLABEL,
-         {{GTPA_Depth, 0}, {GTPA_Color, 1}, {GTPA_ColorOffset, 0}, {GTPA_IndicatorHeight, 15}}},
+        // name         the builder's call                                                              kind           label       flags                          tags, in order
+        {"button",       [] { AddButtonGadget(1, 9, 10, 20, 80, 20, "Logo"); },                          BUTTON_KIND,   "Logo",     0,                             {}},
+        {"cycle",        [] { AddCycleGadget(1, 2, 10, 20, 90, 20, "Bar size", Labels, 1); },            CYCLE_KIND,    "Bar size", NG_HIGHLABEL,                  {{GTCY_Labels, P(Labels)}, {GTCY_Active, 1}}},
+        {"integer",      [] { AddIntegerGadget(1, 11, 10, 20, 90, 20, "Stack", 4096); },                 INTEGER_KIND,  "Stack",    0,                             {{GTIN_Number, 4096}, {GTIN_MaxChars, 10}}},
+        {"string",       [] { AddStringGadget(1, 10, 10, 20, 200, 20, "", 200, "ENV:x"); },              STRING_KIND,   "",         0,                             {{GTST_MaxChars, 200}, TextTag(GTST_String, "ENV:x")}},
+        {"text",         [] { AddTextGadget(1, 3, 10, 20, 90, 20, "Title"); },                           TEXT_KIND,     "Title",    PLACETEXT_IN | NG_HIGHLABEL,   {}},
+        {"checkbox",     [] { AddCheckboxGadget(1, 4, 10, 20, 26, 11, "Tick"); },                        CHECKBOX_KIND, "Tick",     0,                             {{GTCB_Scaled, TRUE}}},
+        {"scroller",     [] { AddScrollerGadget(1, 5, 10, 20, 18, 100, "Bar", LORIENT_VERT, 5, 20, 3); }, SCROLLER_KIND, "Bar",     0,                             {{GTSC_Top, 3}, {GTSC_Total, 20}, {GTSC_Visible, 5}, {GTSC_Arrows, 13}, {GA_Immediate, TRUE}, {GA_RelVerify, TRUE}, {PGA_Freedom, LORIENT_VERT}}},
+        {"slider",       [&] { MakeSliderGadget(6, previous, 10, 20, 100, 12, -5, 50, 7); },             SLIDER_KIND,   nullptr,    0,                             {{GTSL_Min, static_cast<uintptr_t>(-5)}, {GTSL_Max, 50}, {GTSL_Level, 7}, TextTag(GTSL_LevelFormat, "%2ld"), {GTSL_LevelPlace, PLACETEXT_LEFT}, {GTSL_MaxLevelLen, 2}, {GA_Immediate, TRUE}, {GA_RelVerify, TRUE}}},
+        {"number",       [&] { MakeNumberGadget(7, previous, 10, 20, 80, 14, "Pi"); },                   NUMBER_KIND,   "Pi",       0,                             {{GTNM_Number, 314159}}},
+        {"mx",           [&] { MakeMxGadget(8, previous, 10, 20, 17, 9, Labels); },                      MX_KIND,       nullptr,    0,                             {{GTMX_Labels, P(Labels)}, {GTMX_Active, 0}, {GTMX_Spacing, 4}}},
+        {"chain string", [&] { MakeStringGadget(12, previous, 10, 20, 100, 14, "Name"); },               STRING_KIND,   "Name",     0,                             {{GTST_MaxChars, 50}}},
+        {"listview",     [&] { MakeListviewGadget(13, previous, 10, 20, 120, 60, "Files", &labels); },   LISTVIEW_KIND, "Files",    PLACETEXT_LEFT | NG_HIGHLABEL, {{GTLV_Labels, P(&labels)}, {GTLV_Top, 1}, {LAYOUTA_Spacing, 1}, {GTLV_Selected, 3}, {GTLV_ScrollWidth, 18}}},
+        {"palette",      [&] { MakePaletteGadget(14, previous, 10, 20, 80, 40, "Pen"); },                PALETTE_KIND,  "Pen",      NG_HIGHLABEL,                  {{GTPA_Depth, 0}, {GTPA_Color, 1}, {GTPA_ColorOffset, 0}, {GTPA_IndicatorHeight, 15}}},
     };
+    // clang-format on
     for (const Row &row : rows) {
-        recorder_.creates.clear();
+        SCOPED_TRACE(row.name);
+        const size_t before = Creations().size();
         row.build();
-        ASSERT_EQ(recorder_.creates.size(), 1u) << row.name;
-        const CreateCall &call = recorder_.creates[0];
-        EXPECT_EQ(call.kind, row.kind) << row.name;
-        EXPECT_EQ(call.newGadget.ng_Flags, row.flags) << row.name;
+        ASSERT_EQ(Creations().size(), before + 1);
+        const recording_gadtools::Creation &call = Creations().back();
+        EXPECT_NE(call.gadget, nullptr) << "the host's GadTools took it";
+        EXPECT_EQ(call.kind, row.kind);
+        EXPECT_EQ(call.description.ng_Flags, row.flags);
         if (row.label == nullptr) {
-            EXPECT_EQ(call.newGadget.ng_GadgetText, nullptr) << row.name;
+            EXPECT_EQ(call.description.ng_GadgetText, nullptr);
         } else {
-            ASSERT_NE(call.newGadget.ng_GadgetText, nullptr) << row.name;
-            EXPECT_STREQ(call.newGadget.ng_GadgetText, row.label) << row.name;
+            ASSERT_NE(call.description.ng_GadgetText, nullptr);
+            EXPECT_STREQ(call.description.ng_GadgetText, row.label);
         }
-        EXPECT_EQ(call.newGadget.ng_VisualInfo, recorder_.visualInfo) << row.name;
-        ASSERT_EQ(call.tags.size(), row.tags.size()) << row.name;
+        ASSERT_EQ(call.tags.size(), row.tags.size());
         for (size_t i = 0; i < row.tags.size(); ++i) {
             const ExpectedTag &expected = row.tags[i];
-            EXPECT_EQ(call.tags[i].first, expected.tag) << row.name << " tag " << i;
+            EXPECT_EQ(call.tags[i].ti_Tag, expected.tag) << "tag " << i;
             if (expected.text == nullptr) {
-                EXPECT_EQ(call.tags[i].second, expected.value) << row.name << " tag " << i;
+                EXPECT_EQ(call.tags[i].ti_Data, expected.value) << "tag " << i;
             } else {
-                const char *text = reinterpret_cast<const char *>(call.tags[i].second);
-                ASSERT_NE(text, nullptr) << row.name << " tag " << i;
-                EXPECT_STREQ(text, expected.text) << row.name << " tag " << i;
+                const char *text = reinterpret_cast<const char *>(call.tags[i].ti_Data);
+                ASSERT_NE(text, nullptr) << "tag " << i;
+                EXPECT_STREQ(text, expected.text) << "tag " << i;
             }
         }
         if (row.kind == SLIDER_KIND || row.kind == MX_KIND || row.kind == NUMBER_KIND) {
-            EXPECT_EQ(call.previous, &previous) << row.name;
+            EXPECT_EQ(call.previous, previous);
         }
     }
+    IGadTools->FreeGadgets(chain);
 
-    recorder_.creates.clear();
     AddFixedButton(1, 30, 40, 77);
-    ASSERT_EQ(recorder_.creates.size(), 1u);
-    const struct NewGadget &fixed = recorder_.creates[0].newGadget;
+    const struct NewGadget &fixed = Creations().back().description;
     EXPECT_EQ(fixed.ng_Width, 70);
     EXPECT_EQ(fixed.ng_Height, 30);
     EXPECT_EQ(fixed.ng_LeftEdge, 30);
     EXPECT_EQ(fixed.ng_TopEdge, 40);
     EXPECT_EQ(fixed.ng_GadgetID, 77);
     EXPECT_NE(fixed.ng_GadgetText, nullptr);
-    EXPECT_EQ(recorder_.creates[0].kind, static_cast<ULONG>(BUTTON_KIND));
+    EXPECT_EQ(Creations().back().kind, static_cast<ULONG>(BUTTON_KIND));
 }
 
 TEST_F(GadgetsTest, ListBuildersStartTheListOnceAndLinkEachGadgetAfterTheLast) {
     AddButtonGadget(1, 201, 10, 240, 90, 20, "Save");
     AddButtonGadget(1, 202, 105, 240, 90, 20, "Use");
-    EXPECT_EQ(recorder_.contexts, 1);
-    ASSERT_EQ(recorder_.creates.size(), 2u);
-    EXPECT_EQ(recorder_.creates[0].previous, GadgetListTable.head[1]);
-    EXPECT_EQ(recorder_.creates[1].previous, GadgetListTable.head[1]->NextGadget);
+    EXPECT_EQ(recording_gadtools::ContextsMade(), 1);
+    ASSERT_EQ(Creations().size(), 2u);
+    EXPECT_EQ(Creations()[0].previous, GadgetListTable.head[1]);
+    EXPECT_EQ(Creations()[1].previous, GadgetListTable.head[1]->NextGadget);
     EXPECT_EQ(GadgetListTable.last[1]->GadgetID, 202);
 
     EXPECT_EQ(AttachOutput(1, 0), "");
-    ASSERT_EQ(recorder_.added.size(), 1u);
-    EXPECT_EQ(recorder_.added[0].first, &window_);
-    EXPECT_EQ(recorder_.added[0].second, GadgetListTable.head[1]);
-    ASSERT_EQ(recorder_.refreshed.size(), 1u);
-    EXPECT_EQ(recorder_.refreshed[0].first, GadgetListTable.head[1]);
-    EXPECT_EQ(recorder_.refreshed[0].second, &window_);
+    ASSERT_EQ(attached_.added.size(), 1u);
+    EXPECT_EQ(attached_.added[0].first, &window_);
+    EXPECT_EQ(attached_.added[0].second, GadgetListTable.head[1]);
+    ASSERT_EQ(attached_.refreshed.size(), 1u);
+    EXPECT_EQ(attached_.refreshed[0].first, GadgetListTable.head[1]);
+    EXPECT_EQ(attached_.refreshed[0].second, &window_);
 
     struct Gadget *head = GadgetListTable.head[1];
     FreeGadgetList(1);
-    ASSERT_EQ(recorder_.freed.size(), 1u);
-    EXPECT_EQ(recorder_.freed[0], head);
+    EXPECT_EQ(recording_gadtools::FreedChains(), std::vector<Gadget *>{head});
     EXPECT_EQ(GadgetListTable.head[1], nullptr);
     EXPECT_EQ(GadgetListTable.last[1], nullptr);
     FreeGadgetList(1);
-    EXPECT_EQ(recorder_.freed.size(), 1u) << "a list that is not started is left alone";
+    EXPECT_EQ(recording_gadtools::FreedChains().size(), 1u)
+        << "a list that is not started is left alone";
 
     AddButtonGadget(1, 203, 200, 240, 90, 20, "Cancell");
-    EXPECT_EQ(recorder_.contexts, 2) << "building after a free starts a new context";
+    EXPECT_EQ(recording_gadtools::ContextsMade(), 2)
+        << "building after a free starts a new context";
     EXPECT_NE(GadgetListTable.last[1], nullptr);
 }
 
@@ -404,23 +265,24 @@ TEST_F(GadgetsTest, FindGadgetWalksTheChainFromTheHeadAndNeverMatchesIdZero) {
 TEST_F(GadgetsTest, AttachingAnUnstartedListPrintsTheMessageAndLeavesTheWindowAlone) {
     AddButtonGadget(1, 201, 10, 240, 90, 20, "Save");
     EXPECT_EQ(AttachOutput(7, 0), "\nsome thing wrong some where\nhappy hounting\n");
-    EXPECT_TRUE(recorder_.added.empty());
-    EXPECT_TRUE(recorder_.refreshed.empty());
+    EXPECT_TRUE(attached_.added.empty());
+    EXPECT_TRUE(attached_.refreshed.empty());
 }
 
 TEST_F(GadgetsTest, AFailedCreationBreaksTheListForEveryLaterBuilder) {
     AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
-    recorder_.failCreate = 1;
+    recording_gadtools::FailCreation(static_cast<int>(Creations().size()) + 1);
     AddCycleGadget(1, 2, 0, 0, 10, 10, "Two", Labels, 0);
     AddIntegerGadget(1, 3, 0, 0, 10, 10, "Three", 5);
     AddStringGadget(1, 4, 0, 0, 10, 10, "Four", 20, "x");
     EXPECT_EQ(GadgetListTable.last[1], nullptr);
-    ASSERT_EQ(recorder_.creates.size(), 4u);
-    EXPECT_EQ(recorder_.creates[2].previous, nullptr);
-    EXPECT_EQ(recorder_.creates[3].previous, nullptr);
-    EXPECT_EQ(recorder_.contexts, 1) << "a broken list is not started again";
+    ASSERT_EQ(Creations().size(), 4u);
+    EXPECT_EQ(Creations()[1].gadget, nullptr);
+    EXPECT_EQ(Creations()[2].previous, nullptr);
+    EXPECT_EQ(Creations()[3].previous, nullptr);
+    EXPECT_EQ(recording_gadtools::ContextsMade(), 1) << "a broken list is not started again";
     EXPECT_EQ(AttachOutput(1, 0), "\nsome thing wrong some where\nhappy hounting\n");
-    EXPECT_TRUE(recorder_.added.empty());
+    EXPECT_TRUE(attached_.added.empty());
     EXPECT_EQ(FindGadget(1, 1), GadgetListTable.head[1]->NextGadget)
         << "gadgets made before the failure stay in the chain";
 }
@@ -428,12 +290,16 @@ TEST_F(GadgetsTest, AFailedCreationBreaksTheListForEveryLaterBuilder) {
 TEST_F(GadgetsTest, ClearGadgetListsForgetsListsWithoutFreeingThem) {
     AddButtonGadget(1, 1, 0, 0, 10, 10, "One");
     AddButtonGadget(999, 2, 0, 0, 10, 10, "Two");
+    struct Gadget *const heads[] = {GadgetListTable.head[1], GadgetListTable.head[999]};
     struct Gadget *kept = GadgetListTable.last[999];
     ClearGadgetLists();
-    EXPECT_TRUE(recorder_.freed.empty());
+    EXPECT_TRUE(recording_gadtools::FreedChains().empty());
     EXPECT_EQ(GadgetListTable.head[1], nullptr);
     EXPECT_EQ(GadgetListTable.last[999], nullptr);
     EXPECT_EQ(kept->GadgetID, 2) << "the gadget itself lives on";
+    for (struct Gadget *head : heads) {
+        IGadTools->FreeGadgets(head);
+    }
 }
 
 TEST_F(GadgetsTest, LabelNodesGoAtTheTailAndEveryResourceIsGivenBackOnce) {
@@ -456,12 +322,12 @@ TEST_F(GadgetsTest, LabelNodesGoAtTheTailAndEveryResourceIsGivenBackOnce) {
     FreedBlocks = &freed;
     ReleaseGadgetResources();
     FreedBlocks = nullptr;
-    EXPECT_EQ(recorder_.visualInfosFreed, 2);
+    EXPECT_EQ(recording_gadtools::VisualInfosFreed(), 2);
     for (void *node : nodes) {
         EXPECT_EQ(std::count(freed.begin(), freed.end(), node), 1) << "a label node given back";
     }
     ReleaseGadgetResources();
-    EXPECT_EQ(recorder_.visualInfosFreed, 2);
+    EXPECT_EQ(recording_gadtools::VisualInfosFreed(), 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "toolkit/library_set.h"
 
 #include "host/exec.h"
+#include "tests/support/interface_swap.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,24 +104,76 @@ std::string OutputOf(Call call) {
     return testing::internal::GetCapturedStdout();
 }
 
-TEST_F(LibrarySetTest, TheTableListsTheSetInOrderAndEndsWithANullEntry) {
-    struct Library **const bases[9] = {&IntuitionBase, &P96Base,  &GfxBase,
-                                       &DataTypesBase, &DosBase,  &AslBase,
-                                       &GadToolsBase,  &IconBase, &CxBase};
-    struct Interface **const interfaces[9] = {
-        (Interface **)&IIntuition, (Interface **)&IP96,  (Interface **)&IGraphics,
-        (Interface **)&IDataTypes, (Interface **)&IDos,  (Interface **)&IAsl,
-        (Interface **)&IGadTools,  (Interface **)&IIcon, (Interface **)&ICommodities};
-    for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(SetLibraries[i].name);
-        EXPECT_EQ(LibrarySetTable[i].base, bases[i]);
-        EXPECT_EQ(LibrarySetTable[i].interface, interfaces[i]);
-        EXPECT_STREQ(LibrarySetTable[i].name, SetLibraries[i].name);
+// What the walks rely on: nine entries, then one of nothing that ends every walk, whichever
+// member it looks at.
+TEST_F(LibrarySetTest, TheNineEntriesAreFollowedByAnEntryOfNothing) {
+    for (int i = 0; i < LibrarySetSize; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(LibrarySetTable[i].base, nullptr);
+        EXPECT_NE(LibrarySetTable[i].interface, nullptr);
+        EXPECT_NE(LibrarySetTable[i].name, nullptr);
     }
-    EXPECT_EQ(LibrarySetTable[9].base, nullptr);
-    EXPECT_EQ(LibrarySetTable[9].interface, nullptr);
-    EXPECT_EQ(LibrarySetTable[9].name, nullptr);
-    EXPECT_EQ(LibrarySetTable[9].dumpLine, nullptr);
+    const LibrarySetEntry &end = LibrarySetTable[LibrarySetSize];
+    EXPECT_EQ(end.base, nullptr);
+    EXPECT_EQ(end.interface, nullptr);
+    EXPECT_EQ(end.name, nullptr);
+    EXPECT_EQ(end.minimumVersion, 0u);
+    EXPECT_EQ(end.dumpLine, nullptr);
+}
+
+// A variable shared by two entries would hold one library's base or interface under another's
+// name, and be given back twice.
+TEST_F(LibrarySetTest, EachLibraryHasABaseAndAnInterfaceVariableOfItsOwn) {
+    std::set<const void *> variables;
+    for (int i = 0; i < LibrarySetSize; ++i) {
+        variables.insert(LibrarySetTable[i].base);
+        variables.insert(LibrarySetTable[i].interface);
+    }
+    EXPECT_EQ(variables.size(), 2u * LibrarySetSize);
+}
+
+// The base and the interface of an entry belong together, and the interfaces the program calls
+// through are those of the libraries their names say.
+TEST_F(LibrarySetTest, AfterOpeningEachInterfaceIsTheOneOfItsEntrysLibrary) {
+    ASSERT_EQ(OutputOf([] { EXPECT_EQ(OpenLibrarySet(), 1); }), "");
+    for (int i = 0; i < LibrarySetSize; ++i) {
+        SCOPED_TRACE(LibrarySetTable[i].name);
+        ASSERT_NE(*LibrarySetTable[i].interface, nullptr);
+        EXPECT_EQ((*LibrarySetTable[i].interface)->Data.LibBase, *LibrarySetTable[i].base);
+        EXPECT_STREQ((*LibrarySetTable[i].base)->lib_Node.ln_Name, LibrarySetTable[i].name);
+    }
+    const struct {
+        const Interface *iface;
+        const char *library;
+    } called[] = {
+        {(Interface *)IIntuition, "intuition.library"},
+        {(Interface *)IGraphics, "graphics.library"},
+        {(Interface *)IDos, "dos.library"},
+        {(Interface *)IAsl, "asl.library"},
+        {(Interface *)IGadTools, "gadtools.library"},
+    };
+    for (const auto &row : called) {
+        EXPECT_STREQ(row.iface->Data.LibBase->lib_Node.ln_Name, row.library);
+    }
+    CloseLibrarySet();
+    ExpectEverythingGivenBack();
+}
+
+// printf is handed each base as an unsigned long: the one conversion of a line must take that.
+TEST_F(LibrarySetTest, EachDumpLineIsALabelATabAndTheBaseInHexadecimal) {
+    for (int i = 0; i < LibrarySetSize; ++i) {
+        const char *line = LibrarySetTable[i].dumpLine;
+        if (line == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        const std::string text = line;
+        const size_t tab = text.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        EXPECT_GT(tab, 0u);
+        EXPECT_EQ(text.substr(tab), "\t%lx\n");
+        EXPECT_EQ(text.find('%'), tab + 1) << "no other directive";
+    }
 }
 
 TEST_F(LibrarySetTest, OpensWhenEveryLibraryMeetsItsMinimumAndReportsWhatIsMissing) {
@@ -240,11 +294,12 @@ TEST_F(LibrarySetTest, CloseReleasesEveryInterfaceBeforeClosingAnyLibraryInSetOr
         struct ExecIFace recording = *IExec;
         recording.DropInterface = RecordingDropInterface;
         recording.CloseLibrary = RecordingCloseLibrary;
-        RealExec = IExec;
-        IExec = &recording;
-        GivenBack.clear();
-        OutputOf(CloseLibrarySet);
-        IExec = RealExec;
+        {
+            testing_support::InterfaceSwap<ExecIFace> swap(IExec, &recording);
+            RealExec = swap.saved();
+            GivenBack.clear();
+            OutputOf(CloseLibrarySet);
+        }
 
         std::vector<std::string> expected = Sequence("drop", row.dropped);
         for (const std::string &call : Sequence("close", row.closed)) {

@@ -1,10 +1,12 @@
-// Tests of toolkit/requesters.cpp against a fake asl.library and a fake dos.library installed
-// into IAsl and IDos: the path join, what the requester is asked, cancelling, a failed
-// allocation, and the probe's use of locks.
-#include "toolkit/library_set.h"
+// Tests of toolkit/requesters.cpp against a fake asl.library installed into IAsl and the host's
+// dos.library, with its locks written down, installed into IDos: the path join, what the
+// requester is asked, cancelling, a failed allocation, and the probe's use of locks.
 #include "toolkit/requesters.h"
 
+#include "host/dos.h"
+#include "tests/support/interface_swap.h"
 #include "tests/support/temp_root.h"
+#include "toolkit/library_set.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +98,11 @@ protected:
         fake_.AllocAslRequest = FakeAllocAslRequest;
         fake_.AslRequest = FakeAslRequest;
         fake_.FreeAslRequest = FakeFreeAslRequest;
-        saved_ = IAsl;
-        IAsl = &fake_;
     }
-    void TearDown() override { IAsl = saved_; }
 
 private:
     AslIFace fake_{};
-    AslIFace *saved_ = nullptr;
+    testing_support::InterfaceSwap<AslIFace> swap_{IAsl, &fake_};
 };
 
 TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
@@ -197,36 +196,46 @@ TEST_F(RequesterTest, FailedAllocationShowsNothing) {
 
 namespace {
 
-// A dos.library that knows a drawer and a file and counts the locks it gives out.
-struct FakeDosState {
-    int held = 0;
+// What the program asked of dos.library: the mode of each lock, and the locks given back.
+struct DosCalls {
+    std::vector<LONG> lockModes;
     int unlocks = 0;
-    LONG lastMode = 0;
 };
-FakeDosState Dos;
+DosCalls Dos;
+DOSIFace *HostDos = nullptr;
 
-BPTR FakeLock(CONST_STRPTR name, LONG mode) {
-    Dos.lastMode = mode;
-    if (strcmp(name, "Work:Pics") == 0 || strcmp(name, "Work:Pics/logo.jpg") == 0) {
-        ++Dos.held;
-        return 0x40;
+// A root with a drawer and a file in it, and the host's dos.library opened as the library set
+// opens it, installed into IDos with its Lock and UnLock written down on the way.
+class PathExistsTest : public testing::Test {
+protected:
+    PathExistsTest() {
+        std::filesystem::create_directories(root_.path() / "Work" / "Pics");
+        testing_support::TempRoot::Write(root_.path() / "Work" / "Pics" / "logo.jpg", "x");
+        Dos = DosCalls{};
+        HostDos = reinterpret_cast<DOSIFace *>(IExec->GetInterface(dosBase_, "main", 1, nullptr));
+        recording_ = *HostDos;
+        recording_.Lock = [](CONST_STRPTR name, LONG mode) {
+            Dos.lockModes.push_back(mode);
+            return HostDos->Lock(name, mode);
+        };
+        recording_.UnLock = [](BPTR lock) {
+            ++Dos.unlocks;
+            HostDos->UnLock(lock);
+        };
     }
-    return ZERO;
-}
+    ~PathExistsTest() override {
+        IExec->DropInterface(reinterpret_cast<struct Interface *>(HostDos));
+        IExec->CloseLibrary(dosBase_);
+        HostDos = nullptr;
+    }
 
-void FakeUnLock(BPTR lock) {
-    EXPECT_EQ(lock, 0x40);
-    --Dos.held;
-    ++Dos.unlocks;
-}
+    testing_support::TempRoot root_;
+    struct Library *dosBase_ = IExec->OpenLibrary("dos.library", 51);
+    DOSIFace recording_{};
+    testing_support::InterfaceSwap<DOSIFace> swap_{IDos, &recording_};
+};
 
-TEST(PathExistsTest, LocksForReadingAndNeverKeepsTheLock) {
-    DOSIFace fake{};
-    fake.Lock = FakeLock;
-    fake.UnLock = FakeUnLock;
-    DOSIFace *saved = IDos;
-    IDos = &fake;
-
+TEST_F(PathExistsTest, LocksForReadingAndNeverKeepsTheLock) {
     struct Row {
         const char *name;
         int32_t expected;
@@ -237,32 +246,18 @@ TEST(PathExistsTest, LocksForReadingAndNeverKeepsTheLock) {
         {"Work:Pics/missing", 0},
         {"", 0},
     };
+    const int held = host::LockCount();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        Dos = FakeDosState{};
+        Dos = DosCalls{};
         EXPECT_EQ(PathExists(row.name), row.expected);
-        EXPECT_EQ(Dos.lastMode, ACCESS_READ);
-        EXPECT_EQ(Dos.held, 0);
+        EXPECT_EQ(Dos.lockModes, std::vector<LONG>{ACCESS_READ});
+        EXPECT_EQ(host::LockCount(), held);
         EXPECT_EQ(Dos.unlocks, row.expected);
     }
-    IDos = saved;
 }
 
-} // namespace
-
-namespace {
-
-// The host's own dos.library over a temporary root.
-TEST(PathExistsTest, NamesAFileOrADrawerThatIsThere) {
-    testing_support::TempRoot root;
-    std::filesystem::create_directories(root.path() / "Work" / "Pics");
-    testing_support::TempRoot::Write(root.path() / "Work" / "Pics" / "logo.jpg", "x");
-    struct Library *dosBase = IExec->OpenLibrary("dos.library", 51);
-    ASSERT_NE(dosBase, nullptr);
-    DOSIFace *saved = IDos;
-    IDos = reinterpret_cast<DOSIFace *>(IExec->GetInterface(dosBase, "main", 1, nullptr));
-    ASSERT_NE(IDos, nullptr);
-
+TEST_F(PathExistsTest, NamesAFileOrADrawerThatIsThere) {
     struct Row {
         const char *name;
         int32_t expected;
@@ -280,10 +275,6 @@ TEST(PathExistsTest, NamesAFileOrADrawerThatIsThere) {
     for (const Row &row : rows) {
         EXPECT_EQ(PathExists(row.name), row.expected) << row.name;
     }
-
-    IExec->DropInterface(reinterpret_cast<struct Interface *>(IDos));
-    IExec->CloseLibrary(dosBase);
-    IDos = saved;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// Tests of the toolkit's window slots and polls on recording fakes of exec, intuition and
-// gadtools: which message a poll takes, what it leaves queued, and the calls each step makes.
+// Tests of the toolkit's window slots and polls on recording fakes of intuition and gadtools and
+// on the host's exec with the calls the toolkit makes written down: which message a poll takes,
+// what it leaves queued, and the calls each step makes.
 #include "toolkit/windows.h"
 
+#include "host/exec.h"
+#include "tests/support/interface_swap.h"
 #include "toolkit/library_set.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +15,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// windows.cpp is built into this test alone, so the interfaces it calls are the fakes below.
-struct ExecIFace *IExec = nullptr;
-struct IntuitionIFace *IIntuition = nullptr;
-struct GadToolsIFace *IGadTools = nullptr;
 
 namespace {
 
@@ -76,30 +74,14 @@ void Record(const std::string &call) {
     Calls.push_back(call);
 }
 
-void NewList(List *list) {
-    list->lh_Head = reinterpret_cast<Node *>(&list->lh_Tail);
-    list->lh_Tail = nullptr;
-    list->lh_TailPred = reinterpret_cast<Node *>(list);
-}
-
-void AddTail(List *list, Node *node) {
-    node->ln_Succ = reinterpret_cast<Node *>(&list->lh_Tail);
-    node->ln_Pred = list->lh_TailPred;
-    list->lh_TailPred->ln_Succ = node;
-    list->lh_TailPred = node;
-}
-
-void Remove(Node *node) {
-    node->ln_Pred->ln_Succ = node->ln_Succ;
-    node->ln_Succ->ln_Pred = node->ln_Pred;
-}
-
 std::string WindowName(const Window *window) {
     return window != nullptr && window->Title != nullptr ? window->Title : "?";
 }
 
+// The host's exec but for the calls that would wait or would treat the fake windows' messages
+// as the host's own: those are only written down.
 ExecIFace FakeExec() {
-    ExecIFace exec{};
+    ExecIFace exec = *host::Exec();
     exec.Wait = [](ULONG mask) {
         Record("Wait " + std::to_string(mask));
         return mask;
@@ -112,7 +94,7 @@ ExecIFace FakeExec() {
     exec.Permit = [] { Record("Permit"); };
     exec.Remove = [](Node *node) {
         Record("Remove");
-        Remove(node);
+        host::Exec()->Remove(node);
     };
     exec.ReplyMsg = [](Message *message) {
         Record("ReplyMsg " + std::to_string(reinterpret_cast<IntuiMessage *>(message)->Code));
@@ -150,9 +132,7 @@ GadToolsIFace FakeGadTools() {
         if (IsListEmpty(&port->mp_MsgList)) {
             return nullptr;
         }
-        Node *node = port->mp_MsgList.lh_Head;
-        Remove(node);
-        return reinterpret_cast<IntuiMessage *>(node);
+        return reinterpret_cast<IntuiMessage *>(host::Exec()->RemHead(&port->mp_MsgList));
     };
     gadtools.GT_ReplyIMsg = [](IntuiMessage *message) {
         Record("GT_ReplyIMsg " + std::to_string(message->Code));
@@ -176,7 +156,7 @@ struct FakeWindow {
         window.Title = const_cast<STRPTR>(name);
         window.UserPort = &port;
         port.mp_SigBit = sigBit;
-        NewList(&port.mp_MsgList);
+        host::Exec()->NewList(&port.mp_MsgList);
     }
     // Queues message number index with the given class and code, for this or another window.
     void Queue(int index, ULONG cls, UWORD code, Window *of = nullptr) {
@@ -186,7 +166,7 @@ struct FakeWindow {
         message.Code = code;
         message.IAddress = &messages[index];
         message.IDCMPWindow = of != nullptr ? of : &window;
-        AddTail(&port.mp_MsgList, &message.ExecMessage.mn_Node);
+        host::Exec()->AddTail(&port.mp_MsgList, &message.ExecMessage.mn_Node);
     }
     bool Empty() const { return IsListEmpty(&port.mp_MsgList); }
 };
@@ -194,24 +174,19 @@ struct FakeWindow {
 class WindowSlotsTest : public testing::Test {
 protected:
     void SetUp() override {
-        IExec = &exec_;
-        IIntuition = &intuition_;
-        IGadTools = &gadtools_;
         WindowTable = {};
         LastEvent = {};
         Calls.clear();
         WindowToOpen = nullptr;
     }
-    void TearDown() override {
-        IExec = nullptr;
-        IIntuition = nullptr;
-        IGadTools = nullptr;
-        WindowTable = {};
-    }
+    void TearDown() override { WindowTable = {}; }
 
     ExecIFace exec_ = FakeExec();
     IntuitionIFace intuition_ = FakeIntuition();
     GadToolsIFace gadtools_ = FakeGadTools();
+    testing_support::InterfaceSwap<ExecIFace> execSwap_{IExec, &exec_};
+    testing_support::InterfaceSwap<IntuitionIFace> intuitionSwap_{IIntuition, &intuition_};
+    testing_support::InterfaceSwap<GadToolsIFace> gadtoolsSwap_{IGadTools, &gadtools_};
     FakeWindow first_{"first", 5};
     FakeWindow second_{"second", 9};
 };

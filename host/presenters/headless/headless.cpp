@@ -2,8 +2,8 @@
 // time and with it Intuition's ticks from the virtual clock, and the script's snapshots and
 // dumps show what would be seen.
 #include "host/core/clock.h"
+#include "host/core/early_end.h"
 #include "host/core/environment.h"
-#include "host/core/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"

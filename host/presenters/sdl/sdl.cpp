@@ -2,8 +2,8 @@
 // real mouse and keyboard become the platform's input. It sleeps in SDL_WaitEvent while nothing
 // happens, waking for Intuition's ticks only while the active window asks for them. A script named
 // by AMIGA_HOST_INPUT plays beside the user once the first frame is shown.
+#include "host/core/early_end.h"
 #include "host/core/environment.h"
-#include "host/core/fail.h"
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"

@@ -3,7 +3,7 @@
 // the handler there was before. A broken connection ends the program at once.
 #include "host/presenters/sdl/x11.h"
 
-#include "host/core/fail.h"
+#include "host/core/early_end.h"
 #include "host/core/shared_object.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/sdl/calls.h"

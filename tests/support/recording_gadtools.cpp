@@ -1,14 +1,16 @@
-// The recorder over the host's gadtools.library for the editor's unit tests.
-#include "tests/editor/recording_gadtools.h"
+// The recorder over the host's gadtools.library for the tests that build gadgets.
+#include "tests/support/recording_gadtools.h"
 
 #include "host/core/libraries.h"
 #include "host/gadtools.h"
 #include "host/intuition/gadget_class.h"
+#include "tests/support/interface_swap.h"
 #include "toolkit/library_set.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace recording_gadtools {
 namespace {
@@ -18,6 +20,10 @@ struct State {
     std::vector<AttrsChange> changes;
     std::vector<Gadget *> chains;  // made by CreateContext, not yet freed
     std::vector<APTR> visualInfos; // got, not yet freed
+    int contexts = 0;
+    std::vector<Gadget *> freed;
+    std::vector<Screen *> visualScreens;
+    int visualInfosFreed = 0;
     int failAt = 0;
     int created = 0;
     std::vector<std::string> *log = nullptr;
@@ -33,7 +39,7 @@ GadToolsIFace *Host() {
 }
 
 GadToolsIFace Interface{};
-GadToolsIFace *Saved = nullptr;
+std::optional<testing_support::InterfaceSwap<GadToolsIFace>> Installation;
 
 std::vector<TagItem> Tags(const TagItem *tags) {
     std::vector<TagItem> out;
@@ -52,6 +58,7 @@ void Log(const char *call) {
 Gadget *CreateContext(Gadget **head) {
     Gadget *context = Host()->CreateContext(head);
     Recorded().chains.push_back(*head);
+    ++Recorded().contexts;
     return context;
 }
 
@@ -60,6 +67,7 @@ Gadget *CreateGadgetA(ULONG kind, Gadget *previous, const NewGadget *description
     State &recorded = Recorded();
     Creation creation;
     creation.kind = kind;
+    creation.previous = previous;
     creation.description = *description;
     creation.tags = Tags(tags);
     if (++recorded.created != recorded.failAt) {
@@ -71,11 +79,13 @@ Gadget *CreateGadgetA(ULONG kind, Gadget *previous, const NewGadget *description
 
 void FreeGadgets(Gadget *head) {
     Log("FreeGadgets");
+    Recorded().freed.push_back(head);
     std::erase(Recorded().chains, head);
     Host()->FreeGadgets(head);
 }
 
 APTR GetVisualInfoA(Screen *screen, const TagItem *tags) {
+    Recorded().visualScreens.push_back(screen);
     APTR visualInfo = Host()->GetVisualInfoA(screen, tags);
     if (visualInfo != nullptr) {
         Recorded().visualInfos.push_back(visualInfo);
@@ -85,6 +95,7 @@ APTR GetVisualInfoA(Screen *screen, const TagItem *tags) {
 
 void FreeVisualInfo(APTR visualInfo) {
     Log("FreeVisualInfo");
+    ++Recorded().visualInfosFreed;
     std::erase(Recorded().visualInfos, visualInfo);
     Host()->FreeVisualInfo(visualInfo);
 }
@@ -141,9 +152,6 @@ void GiveBack() {
 void Install(int failAt) {
     GiveBack();
     Recorded().failAt = failAt;
-    if (IGadTools != &Interface) {
-        Saved = IGadTools;
-    }
     Interface = *Host();
     Interface.CreateContext = CreateContext;
     Interface.CreateGadgetA = CreateGadgetA;
@@ -153,12 +161,18 @@ void Install(int failAt) {
     Interface.GT_SetGadgetAttrsA = GT_SetGadgetAttrsA;
     Interface.GT_GetIMsg = GT_GetIMsg;
     Interface.GT_ReplyIMsg = GT_ReplyIMsg;
-    IGadTools = &Interface;
+    if (!Installation) {
+        Installation.emplace(IGadTools, &Interface);
+    }
 }
 
 void Uninstall() {
     GiveBack();
-    IGadTools = Saved;
+    Installation.reset();
+}
+
+void FailCreation(int failAt) {
+    Recorded().failAt = failAt;
 }
 
 GadToolsIFace *Installed() {
@@ -178,6 +192,19 @@ const std::vector<Creation> &Creations() {
 }
 const std::vector<AttrsChange> &AttrsChanges() {
     return Recorded().changes;
+}
+
+int ContextsMade() {
+    return Recorded().contexts;
+}
+const std::vector<Gadget *> &FreedChains() {
+    return Recorded().freed;
+}
+const std::vector<Screen *> &VisualInfoScreens() {
+    return Recorded().visualScreens;
+}
+int VisualInfosFreed() {
+    return Recorded().visualInfosFreed;
 }
 
 const Creation *CreationOf(UWORD id) {

@@ -1,4 +1,4 @@
-// Tests of host/gadtools/display.cpp: what the number and text gadgets show, and their border.
+// Tests of host/gadtools/read_only.cpp: what the number and text gadgets show, and their border.
 #include "tests/host/gadtools/fixture.h"
 
 #include <cstdlib>
