@@ -2,6 +2,10 @@
 // linked to these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs"
 // reaches the file it stands for under the host root. Paths without a colon pass unchanged.
 //
+// A volume path is found and used in one step: each call works on the drawer the walk down the
+// volume holds open and a name in it (host/core/paths.h), never on a host path that another
+// program could change meanwhile, and a path whose link leads out of the volume names nothing.
+//
 // On a volume the calls keep the platform's rules: a volume holds files and drawers only, so
 // fopen refuses anything else there as an object of the wrong type; and rename never replaces
 // an existing name, as the platform's Rename refuses to, unless AMIGA_HOST_RENAME=posix asks for
@@ -42,6 +46,9 @@ extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
+
+using host::LastLink;
+using host::VolumePlace;
 
 namespace {
 
@@ -176,22 +183,12 @@ FILE *OpenForReading(const char *path, const char *mode) {
     return file;
 }
 
-// The host path of a platform path, or nothing (errno ENOENT) when it names no place on the host.
-std::optional<std::string> HostPathOf(const char *path) {
-    if (std::strchr(path, ':') == nullptr) {
-        return std::string(path);
-    }
-    std::optional<std::filesystem::path> resolved = host::ResolvePath(path);
-    if (!resolved) {
-        errno = ENOENT;
-        return std::nullopt;
-    }
-    return resolved->string();
+bool OnVolume(const char *path) {
+    return host::IsVolumePath(path);
 }
 
-bool OnVolume(const char *path) {
-    return std::strchr(path, ':') != nullptr;
-}
+// How often a call looks its path up again when a link came in the place of the name it found.
+constexpr int LinkSwapTries = 3;
 
 // fsync, or under AMIGA_HOST_FAIL=Fsync the EIO of a failing disk.
 int SyncDescriptor(int descriptor) {
@@ -212,14 +209,37 @@ std::string DrawerOf(const char *path) {
 
 // Makes a rename into the drawer, or a removal from it, durable. A file system that cannot sync a
 // directory has nothing to wait for: the rename stands either way, so the outcome is only noted.
-void SyncDrawer(const char *platformPath, const std::string &hostPath) {
-    std::string drawer = std::filesystem::path(hostPath).parent_path().string();
-    int descriptor = open(drawer.empty() ? "." : drawer.c_str(), O_RDONLY | O_DIRECTORY);
-    bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-    if (descriptor >= 0) {
-        close(descriptor);
+void SyncDrawer(const char *platformPath, int drawer) {
+    NoteFileCall("fsync " + DrawerOf(platformPath), fsync(drawer) == 0);
+}
+
+// The last name of a volume path, and whether two paths have the same text before it.
+std::string_view LastName(std::string_view path) {
+    return path.substr(path.find_last_of(":/") + 1);
+}
+
+bool SameDrawer(std::string_view a, std::string_view b) {
+    return OnVolume(b.data()) &&
+           a.substr(0, a.size() - LastName(a).size()) == b.substr(0, b.size() - LastName(b).size());
+}
+
+// A host path is the C library's as it stands. A FIFO opened for reading there never waits.
+FILE *OpenHostFile(const char *path, const char *mode) {
+    return mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(path, mode)
+                                                    : __real_fopen(path, mode);
+}
+
+// The stream of a volume file, looked up anew when a link came in its name's place meanwhile.
+FILE *OpenOnVolume(const char *path, const char *mode) {
+    FILE *file = nullptr;
+    for (int tries = 0; tries < LinkSwapTries && file == nullptr; ++tries) {
+        std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+        file = place ? host::OpenVolumeFile(*place, mode) : nullptr;
+        if (file == nullptr && errno != ELOOP) {
+            break;
+        }
     }
-    NoteFileCall("fsync " + DrawerOf(platformPath), synced);
+    return file;
 }
 
 } // namespace
@@ -240,23 +260,13 @@ std::vector<std::string> FileCalls() {
 
 extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
-    bool onVolume = OnVolume(path);
-    if (onVolume) {
-        // The rename setting is checked on the first file call, not on the first rename only.
-        host::RenameReplaces();
-        CountFileOperation();
+    if (!OnVolume(path)) {
+        return OpenHostFile(path, mode);
     }
-    std::optional<std::string> hostPath = HostPathOf(path);
-    FILE *file = nullptr;
-    if (hostPath && onVolume) {
-        file = host::OpenVolumeFile(*hostPath, mode);
-    } else if (hostPath) {
-        file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
-                                                        : __real_fopen(hostPath->c_str(), mode);
-    }
-    if (!onVolume) {
-        return file;
-    }
+    // The rename setting is checked on the first file call, not on the first rename only.
+    host::RenameReplaces();
+    CountFileOperation();
+    FILE *file = OpenOnVolume(path, mode);
     int error = errno;
     NoteFileCall(std::string("fopen ") + path + " " + mode, file != nullptr);
     errno = error;
@@ -311,60 +321,103 @@ extern "C" int __wrap_fclose(FILE *file) {
 }
 
 extern "C" int __wrap_remove(const char *path) {
-    bool onVolume = OnVolume(path);
-    if (onVolume) {
-        CountFileOperation();
+    if (!OnVolume(path)) {
+        return __real_remove(path);
     }
-    std::optional<std::string> hostPath = HostPathOf(path);
-    int result = !hostPath  ? -1
-                 : onVolume ? host::RemoveVolumeFile(*hostPath)
-                            : __real_remove(hostPath->c_str());
-    if (onVolume) {
-        int error = errno;
-        NoteFileCall(std::string("remove ") + path, result == 0);
-        if (result == 0) {
-            SyncDrawer(path, *hostPath);
-        }
-        errno = error;
-    }
-    return result;
-}
-
-extern "C" int __wrap_rename(const char *from, const char *to) {
-    bool onVolume = OnVolume(from) || OnVolume(to);
-    if (onVolume) {
-        CountFileOperation();
-    }
-    std::optional<std::string> hostFrom = HostPathOf(from);
-    std::optional<std::string> hostTo = HostPathOf(to);
-    int result = -1;
-    if (!hostFrom || !hostTo) {
-        result = -1;
-    } else if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
-        errno = EEXIST;
-    } else if (onVolume && !host::RenameReplaces()) {
-        result = host::RenameWithoutReplacing(hostFrom->c_str(), hostTo->c_str());
-    } else {
-        result = __real_rename(hostFrom->c_str(), hostTo->c_str());
-    }
-    if (!onVolume) {
-        return result;
-    }
+    CountFileOperation();
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Keep);
+    int result = place ? host::RemoveVolumeFile(*place) : -1;
     int error = errno;
-    NoteFileCall(std::string("rename ") + from + " " + to, result == 0);
-    if (result == 0 && OnVolume(to)) {
-        SyncDrawer(to, *hostTo);
+    NoteFileCall(std::string("remove ") + path, result == 0);
+    if (result == 0) {
+        SyncDrawer(path, place->drawer.get());
     }
     errno = error;
     return result;
 }
 
+// A rename on a volume on either side keeps the volume's rules; a host path there is taken as
+// it stands.
+extern "C" int __wrap_rename(const char *from, const char *to) {
+    if (!OnVolume(from) && !OnVolume(to)) {
+        return __real_rename(from, to);
+    }
+    CountFileOperation();
+    std::optional<VolumePlace> fromPlace;
+    std::optional<VolumePlace> toPlace;
+    host::NameAt fromName = {AT_FDCWD, from};
+    host::NameAt toName = {AT_FDCWD, to};
+    // Where each name is, whether or not something stands there.
+    bool located = true;
+    if (OnVolume(from)) {
+        fromPlace = host::FindVolumePlace(from, LastLink::Keep);
+        located = fromPlace.has_value();
+        fromName =
+            located ? host::NameAt{fromPlace->drawer.get(), fromPlace->name.c_str()} : fromName;
+    }
+    // A new name in the drawer of the old one, as most renames give, is looked up there.
+    std::optional<host::VolumeName> sibling;
+    if (fromPlace && SameDrawer(from, to)) {
+        sibling = host::LookUpName(fromPlace->drawer.get(), LastName(to));
+        if (sibling && sibling->found && S_ISLNK(sibling->found->st_mode)) {
+            sibling.reset(); // a link must be looked into
+        }
+    }
+    if (sibling) {
+        toName = {fromPlace->drawer.get(), sibling->name.c_str()};
+    } else if (located && OnVolume(to)) {
+        toPlace = host::FindVolumePlace(to, LastLink::Keep);
+        located = toPlace.has_value();
+        toName = located ? host::NameAt{toPlace->drawer.get(), toPlace->name.c_str()} : toName;
+    }
+    int result = -1;
+    if (!located) {
+        result = -1;
+    } else if (host::FailureListed("Rename") && host::ShouldFail("Rename")) {
+        errno = EEXIST;
+    } else if (fromPlace && !fromPlace->found) {
+        errno = ENOENT;
+    } else if ((fromPlace && fromPlace->name.empty()) || (toPlace && toPlace->name.empty())) {
+        errno = EBUSY; // a volume itself, or a drawer named by no name in another
+    } else {
+        result = host::RenameVolumeFile(fromName, toName, host::RenameReplaces());
+    }
+    int error = errno;
+    NoteFileCall(std::string("rename ") + from + " " + to, result == 0);
+    if (result == 0 && OnVolume(to)) {
+        SyncDrawer(to, toName.drawer);
+    }
+    errno = error;
+    return result;
+}
+
+// stat follows a link on a volume to where it leads, and gives what the path's look found.
 extern "C" int __wrap_stat(const char *path, struct stat *status) {
-    std::optional<std::string> hostPath = HostPathOf(path);
-    return hostPath ? __real_stat(hostPath->c_str(), status) : -1;
+    if (!OnVolume(path)) {
+        return __real_stat(path, status);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return -1;
+    }
+    if (!place->found) {
+        errno = ENOENT;
+        return -1;
+    }
+    *status = *place->found;
+    return 0;
 }
 
 extern "C" int __wrap_chmod(const char *path, mode_t mode) {
-    std::optional<std::string> hostPath = HostPathOf(path);
-    return hostPath ? __real_chmod(hostPath->c_str(), mode) : -1;
+    if (!OnVolume(path)) {
+        return __real_chmod(path, mode);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return -1;
+    }
+    if (place->name.empty()) {
+        return fchmod(place->drawer.get(), mode);
+    }
+    return fchmodat(place->drawer.get(), place->name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
 }
