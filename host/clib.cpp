@@ -24,6 +24,7 @@
 #include "host/clib.h"
 #include "host/clib/volume_files.h"
 #include "host/core/fail.h"
+#include "host/core/names.h"
 #include "host/core/paths.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <map>
@@ -46,6 +48,11 @@ extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
+extern "C" int __real_fflush(FILE *file);
+extern "C" int __real_fileno(FILE *file);
+extern "C" DIR *__real_opendir(const char *path);
+extern "C" struct dirent *__real_readdir(DIR *directory);
+extern "C" int __real_closedir(DIR *directory);
 
 using host::LastLink;
 using host::VolumePlace;
@@ -73,18 +80,6 @@ void NoteFileCall(std::string call, bool succeeded) {
     }
 }
 
-// The streams opened for writing on a volume, with the descriptor of the file under each (a
-// watched stream has none of its own) and the platform path, until they are closed.
-struct WrittenFile {
-    int descriptor;
-    std::string path;
-};
-
-std::map<FILE *, WrittenFile> &WrittenFiles() {
-    static std::map<FILE *, WrittenFile> files;
-    return files;
-}
-
 // How much a stream opened for writing takes under AMIGA_HOST_FAIL=DiskFull before the volume
 // is "full": enough that the failure comes part-way through a settings file.
 constexpr size_t DiskFullAfter = 40;
@@ -98,45 +93,56 @@ void CountFileOperation() {
     }
 }
 
-// A volume's stream under an injected failure, over the real stream of the file.
+// A volume's stream that writes, or any under an injected failure: over the file's descriptor,
+// so that each write that reaches the file is seen.
 struct WatchedStream {
-    FILE *file;
-    size_t room; // what the volume still takes
+    int descriptor;
+    size_t room;   // what the volume still takes
+    bool unsynced; // what reached the file since it was last synced is not on the disk yet
 };
 
 ssize_t ReadWatchedStream(void *cookie, char *buffer, size_t size) {
-    FILE *file = static_cast<WatchedStream *>(cookie)->file;
-    size_t got = std::fread(buffer, 1, size, file);
-    return std::ferror(file) ? -1 : static_cast<ssize_t>(got);
+    return read(static_cast<WatchedStream *>(cookie)->descriptor, buffer, size);
 }
 
-// Takes what still fits and refuses the rest, as a full volume does.
+// Takes what still fits and refuses the rest, as a full volume does. Each write reaches the file
+// at once, so a crash after it finds it there.
 ssize_t WriteWatchedStream(void *cookie, const char *buffer, size_t size) {
     CountFileOperation();
     auto *stream = static_cast<WatchedStream *>(cookie);
-    size_t taken = std::fwrite(buffer, 1, std::min(size, stream->room), stream->file);
+    size_t taken = 0;
+    while (taken < std::min(size, stream->room)) {
+        ssize_t wrote =
+            write(stream->descriptor, buffer + taken, std::min(size, stream->room) - taken);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        taken += static_cast<size_t>(wrote);
+        stream->unsynced = true;
+    }
     stream->room -= taken;
-    // Each write reaches the file at once, so a crash after it finds it there.
-    std::fflush(stream->file);
-    if (taken < size) {
+    if (taken < size && stream->room == 0) {
         errno = ENOSPC;
     }
     return static_cast<ssize_t>(taken);
 }
 
 int SeekWatchedStream(void *cookie, off64_t *offset, int whence) {
-    FILE *file = static_cast<WatchedStream *>(cookie)->file;
-    if (fseeko(file, *offset, whence) != 0) {
+    off_t at = lseek(static_cast<WatchedStream *>(cookie)->descriptor, *offset, whence);
+    if (at < 0) {
         return -1;
     }
-    *offset = ftello(file);
+    *offset = at;
     return 0;
 }
 
 int CloseWatchedStream(void *cookie) {
     CountFileOperation();
     auto *stream = static_cast<WatchedStream *>(cookie);
-    int result = std::fclose(stream->file);
+    int result = close(stream->descriptor);
     delete stream;
     return result;
 }
@@ -145,23 +151,52 @@ bool OpensForWriting(const char *mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
 }
 
-// A stream over file that takes room bytes before it fails with ENOSPC and counts its writes
-// and its close. Under Crash:N a stream for writing is unbuffered, so that every line of a
-// settings file is a write of its own and a crash can come between any two of them.
-FILE *OpenWatchedStream(FILE *file, const char *mode, size_t room) {
-    auto *stream = new WatchedStream{file, room};
+// A stream over the descriptor that takes room bytes before it fails with ENOSPC and counts its
+// writes and its close. Under Crash:N a stream for writing is unbuffered, so that every line of
+// a settings file is a write of its own and a crash can come between any two of them. The
+// stream, or nullptr with the descriptor closed.
+FILE *OpenWatchedStream(int descriptor, const char *mode, size_t room, WatchedStream **watched) {
+    // A stream opened for writing has its file to sync at the close, an emptied one too.
+    *watched = new WatchedStream{descriptor, room, true};
     cookie_io_functions_t functions = {ReadWatchedStream, WriteWatchedStream, SeekWatchedStream,
                                        CloseWatchedStream};
-    FILE *watched = fopencookie(stream, mode, functions);
-    if (watched == nullptr) {
-        std::fclose(file);
-        delete stream;
+    FILE *file = fopencookie(*watched, mode, functions);
+    if (file == nullptr) {
+        close(descriptor);
+        delete *watched;
         return nullptr;
     }
     if (OpensForWriting(mode) && host::FailureListed("Crash")) {
-        std::setvbuf(watched, nullptr, _IONBF, 0);
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
-    return watched;
+    return file;
+}
+
+// The streams open on a volume, until they are closed: the descriptor of the file under each (a
+// watched stream has none of its own), the platform path, and for a watched stream its watch.
+struct VolumeStream {
+    int descriptor;
+    std::string path;
+    WatchedStream *watched;
+    bool writing;
+};
+
+std::map<FILE *, VolumeStream> &VolumeStreams() {
+    static std::map<FILE *, VolumeStream> streams;
+    return streams;
+}
+
+std::optional<VolumeStream> FindStream(FILE *file, bool forget) {
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    auto found = VolumeStreams().find(file);
+    if (found == VolumeStreams().end()) {
+        return std::nullopt;
+    }
+    VolumeStream stream = found->second;
+    if (forget) {
+        VolumeStreams().erase(found);
+    }
+    return stream;
 }
 
 // Opening a FIFO for reading waits for a writer, which may never come: a settings file that is
@@ -207,8 +242,8 @@ std::string DrawerOf(const char *path) {
     return slash != std::string::npos ? text.substr(0, slash) : text.substr(0, text.find(':') + 1);
 }
 
-// Makes a rename into the drawer, or a removal from it, durable. A file system that cannot sync a
-// directory has nothing to wait for: the rename stands either way, so the outcome is only noted.
+// Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
+// to wait for: the rename stands either way, so the outcome is only noted.
 void SyncDrawer(const char *platformPath, int drawer) {
     NoteFileCall("fsync " + DrawerOf(platformPath), fsync(drawer) == 0);
 }
@@ -229,17 +264,48 @@ FILE *OpenHostFile(const char *path, const char *mode) {
                                                     : __real_fopen(path, mode);
 }
 
-// The stream of a volume file, looked up anew when a link came in its name's place meanwhile.
-FILE *OpenOnVolume(const char *path, const char *mode) {
-    FILE *file = nullptr;
-    for (int tries = 0; tries < LinkSwapTries && file == nullptr; ++tries) {
+// The descriptor of a volume file, looked up anew when a link came in its name's place meanwhile.
+int OpenOnVolume(const char *path, const char *mode) {
+    int descriptor = -1;
+    for (int tries = 0; tries < LinkSwapTries && descriptor < 0; ++tries) {
         std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
-        file = place ? host::OpenVolumeFile(*place, mode) : nullptr;
-        if (file == nullptr && errno != ELOOP) {
+        descriptor = place ? host::OpenVolumeFile(*place, mode) : -1;
+        if (descriptor < 0 && errno != ELOOP) {
             break;
         }
     }
+    return descriptor;
+}
+
+// The stream over a volume file's descriptor: watched when it writes or a failure is injected.
+FILE *OpenVolumeStream(int descriptor, const char *mode, WatchedStream **watched) {
+    *watched = nullptr;
+    bool full = OpensForWriting(mode) && host::FailureListed("DiskFull");
+    if (OpensForWriting(mode) || host::FailureListed("Crash")) {
+        return OpenWatchedStream(
+            descriptor, mode, full ? DiskFullAfter : std::numeric_limits<size_t>::max(), watched);
+    }
+    FILE *file = fdopen(descriptor, mode);
+    if (file == nullptr) {
+        int error = errno;
+        close(descriptor);
+        errno = error;
+    }
     return file;
+}
+
+// Puts what a stream wrote on the disk, when something is not there yet, and notes it. False
+// with errno set when the disk failed.
+bool SyncStream(const VolumeStream &stream) {
+    if (stream.watched == nullptr || !stream.watched->unsynced) {
+        return true;
+    }
+    bool synced = SyncDescriptor(stream.descriptor) == 0;
+    int error = errno;
+    NoteFileCall("fsync " + stream.path, synced);
+    stream.watched->unsynced = !synced;
+    errno = error;
+    return synced;
 }
 
 } // namespace
@@ -266,58 +332,55 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // The rename setting is checked on the first file call, not on the first rename only.
     host::RenameReplaces();
     CountFileOperation();
-    FILE *file = OpenOnVolume(path, mode);
+    int descriptor = OpenOnVolume(path, mode);
     int error = errno;
-    NoteFileCall(std::string("fopen ") + path + " " + mode, file != nullptr);
+    NoteFileCall(std::string("fopen ") + path + " " + mode, descriptor >= 0);
     errno = error;
-    if (file == nullptr) {
+    if (descriptor < 0) {
         return nullptr;
     }
-    int descriptor = fileno(file);
-    bool writing = OpensForWriting(mode);
-    bool full = writing && host::FailureListed("DiskFull");
-    if (full || host::FailureListed("Crash")) {
-        file = OpenWatchedStream(file, mode,
-                                 full ? DiskFullAfter : std::numeric_limits<size_t>::max());
-    }
-    if (file != nullptr && writing) {
+    WatchedStream *watched = nullptr;
+    FILE *file = OpenVolumeStream(descriptor, mode, &watched);
+    if (file != nullptr) {
         std::lock_guard<std::mutex> guard(FileCallsLock());
-        WrittenFiles()[file] = {descriptor, path};
+        VolumeStreams()[file] = {descriptor, path, watched, OpensForWriting(mode)};
     }
     return file;
 }
 
+// What a stream written on a volume still buffers goes to the file first, then the file to the
+// disk, unless a flush put it there and nothing was written since.
 extern "C" int __wrap_fclose(FILE *file) {
-    std::optional<WrittenFile> written;
-    {
-        std::lock_guard<std::mutex> guard(FileCallsLock());
-        auto found = WrittenFiles().find(file);
-        if (found != WrittenFiles().end()) {
-            written = found->second;
-            WrittenFiles().erase(found);
-        }
-    }
-    if (!written) {
+    std::optional<VolumeStream> stream = FindStream(file, true);
+    if (!stream || !stream->writing) {
         return __real_fclose(file);
     }
-    // What the stream still buffers goes to the file first, then the file to the disk.
     int error = 0;
-    if (std::fflush(file) != 0) {
-        error = errno;
-    } else {
-        bool synced = SyncDescriptor(written->descriptor) == 0;
-        if (!synced) {
-            error = errno;
-        }
-        NoteFileCall("fsync " + written->path, synced);
-    }
-    int closed = __real_fclose(file);
-    if (closed != 0 && error == 0) {
+    if (__real_fflush(file) != 0 || !SyncStream(*stream)) {
         error = errno;
     }
-    NoteFileCall("fclose " + written->path, error == 0);
+    if (__real_fclose(file) != 0 && error == 0) {
+        error = errno;
+    }
+    NoteFileCall("fclose " + stream->path, error == 0);
     errno = error;
     return error == 0 ? 0 : EOF;
+}
+
+// A stream written on a volume is on the disk once fflush returns, as after fclose: the program
+// can make a file durable while it still holds it. fflush(NULL) flushes as the C library's does.
+extern "C" int __wrap_fflush(FILE *file) {
+    std::optional<VolumeStream> stream = file != nullptr ? FindStream(file, false) : std::nullopt;
+    if (__real_fflush(file) != 0) {
+        return EOF;
+    }
+    return !stream || !stream->writing || SyncStream(*stream) ? 0 : EOF;
+}
+
+// A watched stream's descriptor is the file's, as for any other stream.
+extern "C" int __wrap_fileno(FILE *file) {
+    std::optional<VolumeStream> stream = FindStream(file, false);
+    return stream ? stream->descriptor : __real_fileno(file);
 }
 
 extern "C" int __wrap_remove(const char *path) {
@@ -329,9 +392,6 @@ extern "C" int __wrap_remove(const char *path) {
     int result = place ? host::RemoveVolumeFile(*place) : -1;
     int error = errno;
     NoteFileCall(std::string("remove ") + path, result == 0);
-    if (result == 0) {
-        SyncDrawer(path, place->drawer.get());
-    }
     errno = error;
     return result;
 }
@@ -420,4 +480,81 @@ extern "C" int __wrap_chmod(const char *path, mode_t mode) {
         return fchmod(place->drawer.get(), mode);
     }
     return fchmodat(place->drawer.get(), place->name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+}
+
+namespace {
+
+// The drawers listed on a volume, each with the entry readdir gave last, in the program's
+// spelling.
+std::map<DIR *, struct dirent> &VolumeDrawers() {
+    static std::map<DIR *, struct dirent> drawers;
+    return drawers;
+}
+
+} // namespace
+
+// opendir of a volume path lists the drawer it names: ENOENT when there is none, ENOTDIR for a
+// file.
+extern "C" DIR *__wrap_opendir(const char *path) {
+    if (!OnVolume(path)) {
+        return __real_opendir(path);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return nullptr;
+    }
+    if (!place->found || !S_ISDIR(place->found->st_mode)) {
+        errno = place->found ? ENOTDIR : ENOENT;
+        return nullptr;
+    }
+    int descriptor = openat(place->drawer.get(), place->name.empty() ? "." : place->name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *directory = descriptor >= 0 ? fdopendir(descriptor) : nullptr;
+    if (directory == nullptr) {
+        int error = errno;
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        errno = error;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    VolumeDrawers()[directory] = {};
+    return directory;
+}
+
+// Every entry of a volume's drawer in the program's spelling, links as they are; one whose
+// spelling would not fit an entry's name is left out, since no name the program gives could be
+// its.
+extern "C" struct dirent *__wrap_readdir(DIR *directory) {
+    struct dirent *shown = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        auto found = VolumeDrawers().find(directory);
+        if (found == VolumeDrawers().end()) {
+            return __real_readdir(directory);
+        }
+        shown = &found->second;
+    }
+    while (const struct dirent *entry = __real_readdir(directory)) {
+        std::string name = host::PlatformName(entry->d_name);
+        if (name.size() >= sizeof shown->d_name) {
+            continue;
+        }
+        shown->d_ino = entry->d_ino;
+        shown->d_off = entry->d_off;
+        shown->d_reclen = sizeof *shown;
+        shown->d_type = entry->d_type;
+        std::memcpy(shown->d_name, name.c_str(), name.size() + 1);
+        return shown;
+    }
+    return nullptr;
+}
+
+extern "C" int __wrap_closedir(DIR *directory) {
+    {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        VolumeDrawers().erase(directory);
+    }
+    return __real_closedir(directory);
 }

@@ -70,32 +70,23 @@ void MakeSettingsDrawer(const char *volume) {
 // failed, or 0.
 int CopyFile(const std::string &from, const VolumePlace &to) {
     std::optional<VolumePlace> source = FindVolumePlace(from, LastLink::Follow);
-    FILE *in = source ? OpenVolumeFile(*source, "rb") : nullptr;
-    if (in == nullptr) {
+    Descriptor in(source ? OpenVolumeFile(*source, "rb") : -1);
+    if (!in) {
         return errno;
     }
-    FILE *out = OpenVolumeFile(to, "wbx");
-    int error = out == nullptr ? errno : 0;
+    Descriptor out(OpenVolumeFile(to, "wbx"));
+    int error = out ? 0 : errno;
     char buffer[8192];
-    for (size_t got; error == 0 && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        if (std::fwrite(buffer, 1, got, out) != got) {
-            error = errno;
-        }
-    }
-    if (error == 0 && std::ferror(in)) {
-        error = EIO;
+    for (ssize_t got; error == 0 && (got = read(in.get(), buffer, sizeof buffer)) != 0;) {
+        const ssize_t wrote = got < 0 ? -1 : write(out.get(), buffer, static_cast<size_t>(got));
+        error = wrote < 0 ? errno : wrote != got ? ENOSPC : 0;
     }
     if (error == 0 &&
-        (std::fflush(out) != 0 || fchmod(fileno(out), source->found->st_mode & 07777) != 0 ||
-         fsync(fileno(out)) != 0)) {
+        (fchmod(out.get(), source->found->st_mode & 07777) != 0 || fsync(out.get()) != 0)) {
         error = errno;
     }
-    std::fclose(in);
-    if (out != nullptr) {
-        std::fclose(out);
-        if (error != 0) {
-            unlinkat(to.drawer.get(), to.name.c_str(), 0);
-        }
+    if (out && error != 0) {
+        unlinkat(to.drawer.get(), to.name.c_str(), 0);
     }
     return error;
 }

@@ -12,7 +12,6 @@
 #include "host/core/environment.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -54,6 +53,14 @@ int WrongTypeError(mode_t mode) {
     return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : ENXIO;
 }
 
+// The platform's protection, which holds for every program, whoever runs it: the owner's read
+// bit for reading, the write bit for writing.
+bool Permits(mode_t mode, int flags) {
+    const int access = flags & O_ACCMODE;
+    return (access == O_WRONLY || (mode & S_IRUSR) != 0) &&
+           (access == O_RDONLY || (mode & S_IWUSR) != 0);
+}
+
 // Holds the open file fd for a stream: shared for reading, solely for writing; EBUSY when
 // another holds it so that the two cannot share it.
 bool HoldFile(int fd, bool writing) {
@@ -62,6 +69,27 @@ bool HoldFile(int fd, bool writing) {
     }
     errno = errno == EWOULDBLOCK ? EBUSY : errno;
     return false;
+}
+
+// Holds a file just opened in the drawer. A removal holds the file solely for a moment while it
+// looks whether another holds it, and the drawer while it does: the open waits for the drawer,
+// then takes the file as the removal left it, gone or not.
+bool HoldAtOpen(int drawer, int fd, bool writing) {
+    if (HoldFile(fd, writing)) {
+        return true;
+    }
+    if (errno != EBUSY) {
+        return false;
+    }
+    if (flock(drawer, LOCK_SH) != 0) {
+        errno = EBUSY;
+        return false;
+    }
+    bool held = HoldFile(fd, writing);
+    int error = errno;
+    flock(drawer, LOCK_UN);
+    errno = error;
+    return held;
 }
 
 bool SameFile(const struct stat &a, const struct stat &b) {
@@ -104,10 +132,12 @@ int OpenHeld(const VolumePlace &place, int wanted, bool writing) {
         struct stat status;
         struct stat named;
         int error = 0;
-        if (!HoldFile(fd, writing) || fstat(fd, &status) != 0) {
+        if (!HoldAtOpen(place.drawer.get(), fd, writing) || fstat(fd, &status) != 0) {
             error = errno;
         } else if (WrongTypeError(status.st_mode) != 0) {
             error = WrongTypeError(status.st_mode);
+        } else if (!Permits(status.st_mode, wanted)) {
+            error = EACCES;
         } else if (status.st_nlink > 0 &&
                    (!writing || (fstatat(place.drawer.get(), place.name.c_str(), &named,
                                          AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -162,14 +192,14 @@ int OpenToLook(const VolumePlace &place) {
 // What is not a file is refused before it is opened, so that a FIFO or a device cannot hold the
 // program, and once more on the descriptor, in case it was swapped in between; the descriptor
 // opens without waiting and waits as usual afterwards.
-FILE *OpenVolumeFile(const VolumePlace &place, const char *mode) {
+int OpenVolumeFile(const VolumePlace &place, const char *mode) {
     if (place.found && WrongTypeError(place.found->st_mode) != 0) {
         errno = WrongTypeError(place.found->st_mode);
-        return nullptr;
+        return -1;
     }
     if (place.name.empty()) {
         errno = EISDIR;
-        return nullptr;
+        return -1;
     }
     const int wanted = OpenFlags(mode);
     const bool writing = WritesTo(mode);
@@ -177,31 +207,27 @@ FILE *OpenVolumeFile(const VolumePlace &place, const char *mode) {
     if ((wanted & O_EXCL) != 0) {
         if (place.found) {
             errno = EEXIST;
-            return nullptr;
+            return -1;
         }
         fd = CreateHeld(place, wanted);
         if (fd < 0 && errno != 0) {
-            return nullptr;
+            return -1;
         }
     }
     if (fd < 0) {
         fd = OpenHeld(place, wanted & ~O_TRUNC, writing);
     }
     if (fd < 0) {
-        return nullptr;
+        return -1;
     }
-    int error = 0;
     if (((wanted & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) ||
         fcntl(fd, F_SETFL, wanted & O_APPEND) != 0) {
-        error = errno;
-    }
-    FILE *file = error == 0 ? fdopen(fd, mode) : nullptr;
-    if (file == nullptr) {
-        error = error != 0 ? error : errno;
+        int error = errno;
         close(fd);
         errno = error;
+        return -1;
     }
-    return file;
+    return fd;
 }
 
 int RemoveVolumeFile(const VolumePlace &place) {

@@ -4,18 +4,18 @@
 
 #include "host/core/paths.h"
 
-#include <cstdio>
-
 namespace host {
 
-// Opens the file at a place of a volume for fopen's mode. What is neither file nor drawer is
-// refused (ENXIO), and so is a drawer (EISDIR), before anything waits on it. A file open is in
-// use between programs too: open for writing, no other open of it succeeds; open for reading,
+// Opens the file at a place of a volume for fopen's mode: its descriptor, or -1 with errno set.
+// What is neither file nor drawer is refused (ENXIO), and so is a drawer (EISDIR), before
+// anything waits on it; a file whose owner may not read it is not opened for reading, nor one he
+// may not write for writing (EACCES), whoever runs the program. A file open is in use between
+// programs too: open for writing, no other open of it succeeds; open for reading,
 // none for writing (EBUSY). A file made with "x" is held from the moment it has its name, and
 // "w" empties a file only once it is known not to be in use. A file taken away by another
 // program between the open and the hold is opened anew. ELOOP when a link has come in the
 // name's place since the place was found.
-FILE *OpenVolumeFile(const VolumePlace &place, const char *mode);
+int OpenVolumeFile(const VolumePlace &place, const char *mode);
 
 // Removes what stands at a place of a volume, unless it is a file in use (EBUSY), as the
 // platform refuses to delete an open file. The look and the removal are one step to every other
