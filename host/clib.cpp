@@ -34,11 +34,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,14 +72,18 @@ std::optional<std::vector<std::string>> &FileCallRecord() {
     return record;
 }
 
-void NoteFileCall(std::string call, bool succeeded) {
-    if (!succeeded) {
-        call += " failed";
-    }
+// Notes one call, its words joined by blanks, while a record is kept.
+void NoteFileCall(std::initializer_list<std::string_view> words, bool succeeded) {
     std::lock_guard<std::mutex> guard(FileCallsLock());
-    if (FileCallRecord()) {
-        FileCallRecord()->push_back(std::move(call));
+    if (!FileCallRecord()) {
+        return;
     }
+    std::string call;
+    for (std::string_view word : words) {
+        call += call.empty() ? "" : " ";
+        call += word;
+    }
+    FileCallRecord()->push_back(call + (succeeded ? "" : " failed"));
 }
 
 // How much a stream opened for writing takes under AMIGA_HOST_FAIL=DiskFull before the volume
@@ -245,7 +251,7 @@ std::string DrawerOf(const char *path) {
 // Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
 // to wait for: the rename stands either way, so the outcome is only noted.
 void SyncDrawer(const char *platformPath, int drawer) {
-    NoteFileCall("fsync " + DrawerOf(platformPath), fsync(drawer) == 0);
+    NoteFileCall({"fsync", DrawerOf(platformPath)}, fsync(drawer) == 0);
 }
 
 // The last name of a volume path, and whether two paths have the same text before it.
@@ -302,7 +308,7 @@ bool SyncStream(const VolumeStream &stream) {
     }
     bool synced = SyncDescriptor(stream.descriptor) == 0;
     int error = errno;
-    NoteFileCall("fsync " + stream.path, synced);
+    NoteFileCall({"fsync", stream.path}, synced);
     stream.watched->unsynced = !synced;
     errno = error;
     return synced;
@@ -334,7 +340,7 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     CountFileOperation();
     int descriptor = OpenOnVolume(path, mode);
     int error = errno;
-    NoteFileCall(std::string("fopen ") + path + " " + mode, descriptor >= 0);
+    NoteFileCall({"fopen", path, mode}, descriptor >= 0);
     errno = error;
     if (descriptor < 0) {
         return nullptr;
@@ -362,7 +368,7 @@ extern "C" int __wrap_fclose(FILE *file) {
     if (__real_fclose(file) != 0 && error == 0) {
         error = errno;
     }
-    NoteFileCall("fclose " + stream->path, error == 0);
+    NoteFileCall({"fclose", stream->path}, error == 0);
     errno = error;
     return error == 0 ? 0 : EOF;
 }
@@ -391,7 +397,7 @@ extern "C" int __wrap_remove(const char *path) {
     std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Keep);
     int result = place ? host::RemoveVolumeFile(*place) : -1;
     int error = errno;
-    NoteFileCall(std::string("remove ") + path, result == 0);
+    NoteFileCall({"remove", path}, result == 0);
     errno = error;
     return result;
 }
@@ -443,7 +449,7 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
         result = host::RenameVolumeFile(fromName, toName, host::RenameReplaces());
     }
     int error = errno;
-    NoteFileCall(std::string("rename ") + from + " " + to, result == 0);
+    NoteFileCall({"rename", from, to}, result == 0);
     if (result == 0 && OnVolume(to)) {
         SyncDrawer(to, toName.drawer);
     }

@@ -190,8 +190,8 @@ int OpenToLook(const VolumePlace &place) {
 } // namespace
 
 // What is not a file is refused before it is opened, so that a FIFO or a device cannot hold the
-// program, and once more on the descriptor, in case it was swapped in between; the descriptor
-// opens without waiting and waits as usual afterwards.
+// program, and once more on the descriptor, in case it was swapped in between: the descriptor
+// opens without waiting (O_NONBLOCK, which means nothing to the regular file it must then be).
 int OpenVolumeFile(const VolumePlace &place, const char *mode) {
     if (place.found && WrongTypeError(place.found->st_mode) != 0) {
         errno = WrongTypeError(place.found->st_mode);
@@ -220,8 +220,7 @@ int OpenVolumeFile(const VolumePlace &place, const char *mode) {
     if (fd < 0) {
         return -1;
     }
-    if (((wanted & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) ||
-        fcntl(fd, F_SETFL, wanted & O_APPEND) != 0) {
+    if ((wanted & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) {
         int error = errno;
         close(fd);
         errno = error;

@@ -125,18 +125,18 @@ Descriptor OpenDrawerIn(int at, const std::string &name) {
     return Descriptor(fd);
 }
 
-// The drawers of a volume path below the volume ("Brindmark/Sub") in one call, where the kernel
-// can refuse every link and "..": nothing where it cannot, or where the path has a link or a
-// name spelled otherwise, which the walk then takes one drawer at a time.
-Descriptor OpenDrawersAtOnce(int volume, const std::string &drawers) {
+// The drawer at a host path, a volume's or one in it, in one call where the kernel can refuse
+// every link on the way: nothing where it cannot, or where the path has a link or a name spelled
+// otherwise, which the walk then takes one drawer at a time.
+Descriptor OpenWithoutLinks(const std::string &drawer) {
     static std::atomic<bool> unknown{false};
     if (unknown) {
         return Descriptor();
     }
     struct open_how how = {};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = syscall(SYS_openat2, volume, drawers.c_str(), &how, sizeof how);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, drawer.c_str(), &how, sizeof how);
     // An older kernel, an emulator or a sandbox that does not know the call.
     if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG)) {
         unknown = true;
@@ -148,7 +148,8 @@ Descriptor OpenDrawersAtOnce(int volume, const std::string &drawers) {
 // user's, so a volume may be a link to a folder elsewhere.
 Descriptor OpenVolume(const fs::path &root, const std::string &volume, std::string *spelled) {
     *spelled = volume;
-    Descriptor folder(open((root / volume).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(
+        open((root.native() + "/" + volume).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder && errno == ENOENT) {
         Descriptor top(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (std::optional<std::string> found =
@@ -201,7 +202,8 @@ bool IsLink(const std::optional<struct stat> &status) {
 // The walk of a path down a volume, one drawer at a time, the drawers entered held open.
 class VolumeWalk {
 public:
-    VolumeWalk(Descriptor volume, fs::path volumePath) : volumePath_(std::move(volumePath)) {
+    VolumeWalk(Descriptor volume, const fs::path &root, const std::string &volumeName)
+        : root_(root), volumeName_(volumeName) {
         drawers_.push_back(std::move(volume));
     }
 
@@ -221,8 +223,9 @@ private:
     }
 
     std::vector<Descriptor> drawers_; // the volume's folder first
-    fs::path volumePath_;             // as the root names it
-    std::vector<int> read_;           // the drawers whose entries the walk has read
+    const fs::path &root_;
+    const std::string &volumeName_; // the volume's folder as the root names it
+    std::vector<int> read_;         // the drawers whose entries the walk has read
 };
 
 std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLink lastLink) {
@@ -318,7 +321,7 @@ std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLi
 // the walk goes down them from the folder it holds.
 std::optional<std::string> VolumeWalk::BelowVolume(const std::string &target) const {
     std::error_code error;
-    std::string volume = fs::canonical(volumePath_, error).string();
+    std::string volume = fs::canonical(root_ / volumeName_, error).string();
     if (volume == "/") {
         volume.clear(); // a volume that is the whole host
     }
@@ -402,28 +405,29 @@ std::optional<VolumePlace> FindVolumePlace(std::string_view platformPath, LastLi
         return std::nullopt;
     }
     const fs::path root = HostRoot();
-    std::string volumeName;
-    Descriptor volume = OpenVolume(root, parts->volume, &volumeName);
-    if (!volume) {
-        errno = ENOENT;
-        return std::nullopt;
-    }
     std::deque<std::string> &names = parts->names;
-    // Most paths name an entry in drawers that are no links and are spelled as the disk spells
-    // them: the drawers open at once, and only the final name is looked up.
-    if (names.size() >= 2) {
-        std::string drawers = names.front();
-        for (auto name = names.begin() + 1; name + 1 != names.end(); ++name) {
+    // Most paths name an entry in drawers that are no links, on a volume that is none, each
+    // spelled as the disk spells it: the volume and the drawers open at once, and only the final
+    // name is looked up. No name in them is "..", and the root is the user's.
+    if (!names.empty()) {
+        std::string drawers = root.native() + "/" + parts->volume;
+        for (auto name = names.begin(); name + 1 != names.end(); ++name) {
             drawers += "/" + *name;
         }
-        if (Descriptor drawer = OpenDrawersAtOnce(volume.get(), drawers)) {
+        if (Descriptor drawer = OpenWithoutLinks(drawers)) {
             std::optional<VolumeName> found = LookUp(drawer.get(), names.back(), Read::Never);
             if (found && !IsLink(found->found)) {
                 return VolumePlace{std::move(drawer), std::move(found->name), found->found};
             }
         }
     }
-    VolumeWalk walk(std::move(volume), root / volumeName);
+    std::string volumeName;
+    Descriptor volume = OpenVolume(root, parts->volume, &volumeName);
+    if (!volume) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    VolumeWalk walk(std::move(volume), root, volumeName);
     return walk.Run(std::move(names), lastLink);
 }
 
