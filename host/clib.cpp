@@ -491,10 +491,15 @@ extern "C" int __wrap_chmod(const char *path, mode_t mode) {
 namespace {
 
 // The drawers listed on a volume, each with the entry readdir gave last, in the program's
-// spelling.
+// spelling; and on a 32-bit host the other listings' last entries.
 std::map<DIR *, struct dirent> &VolumeDrawers() {
     static std::map<DIR *, struct dirent> drawers;
     return drawers;
+}
+
+std::map<DIR *, struct dirent> &HostDrawerEntries() {
+    static std::map<DIR *, struct dirent> entries;
+    return entries;
 }
 
 } // namespace
@@ -531,24 +536,32 @@ extern "C" DIR *__wrap_opendir(const char *path) {
 
 // Every entry of a volume's drawer in the program's spelling, links as they are; one whose
 // spelling would not fit an entry's name is left out, since no name the program gives could be
-// its.
+// its. Entries are read wide: a 32-bit C library gives up on one whose number or place in the
+// drawer does not fit its struct dirent (EOVERFLOW), as on a large disk, and the platform's
+// readdir never does; the program wants the names. The entry stays until the listing's next
+// readdir.
 extern "C" struct dirent *__wrap_readdir(DIR *directory) {
     struct dirent *shown = nullptr;
+    bool onVolume = false;
     {
         std::lock_guard<std::mutex> guard(FileCallsLock());
         auto found = VolumeDrawers().find(directory);
-        if (found == VolumeDrawers().end()) {
-            return __real_readdir(directory);
+        onVolume = found != VolumeDrawers().end();
+        shown = onVolume ? &found->second : nullptr;
+        if (!onVolume) {
+            if constexpr (sizeof(struct dirent) == sizeof(struct dirent64)) {
+                return __real_readdir(directory);
+            }
+            shown = &HostDrawerEntries()[directory];
         }
-        shown = &found->second;
     }
-    while (const struct dirent *entry = __real_readdir(directory)) {
-        std::string name = host::PlatformName(entry->d_name);
+    while (const struct dirent64 *entry = readdir64(directory)) {
+        std::string name = onVolume ? host::PlatformName(entry->d_name) : entry->d_name;
         if (name.size() >= sizeof shown->d_name) {
             continue;
         }
-        shown->d_ino = entry->d_ino;
-        shown->d_off = entry->d_off;
+        shown->d_ino = static_cast<ino_t>(entry->d_ino);
+        shown->d_off = static_cast<off_t>(entry->d_off);
         shown->d_reclen = sizeof *shown;
         shown->d_type = entry->d_type;
         std::memcpy(shown->d_name, name.c_str(), name.size() + 1);
@@ -561,6 +574,7 @@ extern "C" int __wrap_closedir(DIR *directory) {
     {
         std::lock_guard<std::mutex> guard(FileCallsLock());
         VolumeDrawers().erase(directory);
+        HostDrawerEntries().erase(directory);
     }
     return __real_closedir(directory);
 }

@@ -473,7 +473,9 @@ std::optional<std::vector<VolumeEntry>> ListVolumeDrawer(std::string_view platfo
         drawer += '/';
     }
     std::vector<VolumeEntry> entries;
-    while (const struct dirent *entry = readdir(directory)) {
+    // Read wide: a 32-bit C library gives up on an entry whose place in the drawer does not fit
+    // its struct dirent (EOVERFLOW), as on a large disk.
+    while (const struct dirent64 *entry = readdir64(directory)) {
         if (!IsEntryName(entry->d_name)) {
             continue;
         }
