@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Measures the editor against its yardsticks, in one run, and prints each figure beside its
-# yardstick and as a ratio:
+# yardstick, as a ratio and with the goal it is held to:
 #   the start-up to the first frame and back out, under Xvfb with the SDL presenter, against a
 #   bare SDL2 program showing one frame of a window of the same size: wall time (against the
 #   bare program plus the editor's one-tick pause), CPU time and peak memory, each the median of
-#   the ratios of pairs run one after the other (BENCH_RUNS pairs); CPU used idling ten
-#   seconds, against the same program; reading a 100 MB settings file against wc -l; and the
-#   headless presenter's full redraw of the screen.
+#   the ratios of pairs run one after the other (BENCH_RUNS pairs), without a settings file and
+#   with one; CPU used idling ten seconds, against the same program; counted where time is
+#   noise, the instructions of a headless start to the first frame and out (callgrind), the
+#   system calls of a Save against those of a Cancel (strace), and the instructions of reading a
+#   10 MB settings file against wc -l's on it; reading a 100 MB settings file against wc -l in
+#   time; and the headless presenter's full redraw of the screen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" packages.txt packages-test.txt
 build=$top/build-bench
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target brindmark-setup bare_sdl launch read_settings redraw_screen >/dev/null
 editor=$build/editor/brindmark-setup
 bare=$build/bench/bare_sdl
+launch=$build/bench/launch
 runs=${BENCH_RUNS:-40}
 
 work=$(mktemp -d)
@@ -24,14 +28,20 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-export AMIGA_HOST_ROOT=$work/root
-mkdir -p "$work/root/ENV/Brindmark" "$work/root/ENVARC/Brindmark"
+# Two host roots, one without a settings file and one with the file a Save writes.
+empty_root=$work/empty-root
+file_root=$work/file-root
+for root in "$empty_root" "$file_root"; do
+    mkdir -p "$root/ENV/Brindmark" "$root/ENVARC/Brindmark"
+done
+export AMIGA_HOST_ROOT=$empty_root
 
-# A display of our own.
+# A display of our own, which does not reset when its last client leaves: the reset would fall
+# on whichever side of a pair starts next.
 for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -40,32 +50,47 @@ done
 export DISPLAY=":$n" AMIGA_HOST_SCALE=1
 unset WAYLAND_DISPLAY
 
-# Where the editor's "Cancell" button is, from a headless dump.
+# Where the editor's buttons are, from a headless dump, as scripts that click them.
 echo "dump $work/dump.json" >"$work/dump.txt"
 AMIGA_HOST_DISPLAY=headless AMIGA_HOST_INPUT=$work/dump.txt "$editor" >/dev/null 2>&1 || true
-read -r cancelX cancelY < <(python3 -c '
+click_script() {
+    python3 -c '
 import json, sys
 for g in json.load(open(sys.argv[1]))["windows"][0]["gadgets"]:
-    if g["label"] == "Cancell":
-        print(g["left"] + g["width"] // 2, g["top"] + g["height"] // 2)
-' "$work/dump.json")
-echo "click $cancelX $cancelY" >"$work/cancel.txt"
+    if g["label"] == sys.argv[2]:
+        print("click", g["left"] + g["width"] // 2, g["top"] + g["height"] // 2)
+' "$work/dump.json" "$1" >"$2"
+}
+click_script Cancell "$work/cancel.txt"
+click_script Save "$work/save.txt"
 read -r width height < <(python3 -c '
 import json, sys
 s = json.load(open(sys.argv[1]))["screen"]; print(s["width"], s["height"])' "$work/dump.json")
+headless() {
+    AMIGA_HOST_ROOT=$1 AMIGA_HOST_DISPLAY=headless AMIGA_HOST_INPUT=$work/$2.txt "${@:3}" "$editor"
+}
+headless "$file_root" save >/dev/null 2>&1
+[ -s "$file_root/ENV/Brindmark/BrindmarkSetup.prefs" ] || { echo "Save wrote nothing" >&2; exit 1; }
 
 # The start-up, in pairs: the editor and the bare program one after the other, each pair's
-# ratios taken at once, so that the machine's drift over the run moves both sides alike. The
-# launcher gives each run's wall and CPU time (µs) and peak memory (KiB).
-launch=$build/bench/launch
+# ratios taken at once, so that the machine's drift over the run moves both sides alike; pairs
+# without and with the settings file take turns. The launcher gives each run's wall and CPU
+# time (µs) and peak memory (KiB).
 tick=20000 # the editor's one-tick pause after its last event, in µs
 for _ in $(seq "$runs"); do
-    AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" "$launch" "$editor" | tr '\n' ' '
-    "$launch" "$bare" quit "$width" "$height"
-done >"$work/pairs.txt"
-# Medians of the per-pair figures: wall ratio against the bare program plus one tick, CPU
-# ratio, memory difference (KiB), and each side's own wall, CPU and peak.
-read -r wallRatio cpuRatio memoryMore editorWall bareWall editorCpu bareCpu editorPeak barePeak < <(
+    for side in empty file; do
+        root=$empty_root
+        [ "$side" = file ] && root=$file_root
+        {
+            AMIGA_HOST_ROOT=$root AMIGA_HOST_DISPLAY=sdl AMIGA_HOST_INPUT="$work/cancel.txt" \
+                "$launch" "$editor" | tr '\n' ' '
+            "$launch" "$bare" quit "$width" "$height"
+        } >>"$work/pairs-$side.txt"
+    done
+done
+# Medians of one side's per-pair figures: wall ratio against the bare program plus one tick,
+# CPU ratio, memory difference (KiB), and each program's own wall, CPU (ms) and peak (KiB).
+medians() {
     awk -v tick="$tick" '
     function median(list, n,    sorted, i, j, t) {
         for (i = 1; i <= n; i++) sorted[i] = list[i]
@@ -84,8 +109,14 @@ read -r wallRatio cpuRatio memoryMore editorWall bareWall editorCpu bareCpu edit
         printf "%.3f %.3f %d %.1f %.1f %.1f %.1f %d %d\n", median(wall, n), median(cpu, n),
             median(mem, n), median(ew, n) / 1000, median(bw, n) / 1000, median(ec, n) / 1000,
             median(bc, n) / 1000, median(em, n), median(bm, n)
-    }' "$work/pairs.txt")
+    }' "$1"
+}
+read -r emptyWall emptyCpu emptyMore emptyEW emptyBW emptyEC emptyBC emptyEM emptyBM \
+    < <(medians "$work/pairs-empty.txt")
+read -r fileWall fileCpu fileMore fileEW fileBW fileEC fileBC fileEM fileBM \
+    < <(medians "$work/pairs-file.txt")
 ratio() { echo "scale=2; $1 / $2" | bc; }
+mib() { echo "scale=1; $1 / 1024" | bc; }
 
 # CPU time (clock ticks) a program uses sitting idle for ten seconds once it is up.
 cpu_ticks() {
@@ -106,15 +137,44 @@ idle() {
 editorIdle=$(AMIGA_HOST_DISPLAY=sdl idle "$editor")
 bareIdle=$(idle "$bare" idle "$width" "$height")
 
-# A 100 MB settings file of long lines and keys repeated many times.
-python3 - "$work/big.prefs" <<'PY'
+# The instructions a whole run takes, by callgrind; its output goes nowhere.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+headlessEmpty=$(headless "$empty_root" cancel instructions)
+headlessFile=$(headless "$file_root" cancel instructions)
+millions() { echo "scale=2; $1 / 1000000" | bc; }
+
+# The system calls of a whole run, children included, by strace.
+system_calls() {
+    strace -f -c -o "$work/calls.txt" "$@" >/dev/null 2>&1
+    awk '$NF == "total" { print $4 }' "$work/calls.txt"
+}
+saveCalls=$(headless "$file_root" save system_calls)
+cancelCalls=$(headless "$file_root" cancel system_calls)
+
+# Settings files of long lines and keys repeated many times, of the given size in MB.
+settings_file() {
+    python3 - "$1" "$2" <<'PY'
 import sys
 line = "LOGO=" + "x" * 4000 + "\n"
 block = (line * 20 + "Time=On\nSTACK=4096\nMemory=RGB\n" * 1000).encode()
 with open(sys.argv[1], "wb") as f:
-    for _ in range(100 * 1024 * 1024 // len(block)):
+    for _ in range(int(sys.argv[2]) * 1024 * 1024 // len(block)):
         f.write(block)
 PY
+}
+# The instructions of reading the file, less those of reading an empty one: the reading alone.
+reading_instructions() {
+    echo $(($(instructions "$@" "$work/10mb.prefs") - $(instructions "$@" "$work/empty.prefs")))
+}
+settings_file "$work/10mb.prefs" 10
+: >"$work/empty.prefs"
+readerInstructions=$(reading_instructions "$build/bench/read_settings")
+wcInstructions=$(reading_instructions wc -l)
+
+settings_file "$work/big.prefs" 100
 cat "$work/big.prefs" >/dev/null
 readSeconds=$("$build/bench/read_settings" "$work/big.prefs")
 start=$(date +%s%N)
@@ -123,13 +183,29 @@ wcSeconds=$(echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc)
 
 redraw=$("$build/bench/redraw_screen")
 
-printf '%-46s %12s %12s %8s\n' "figure (median of $runs pairs)" "editor" "yardstick" "ratio"
-printf '%-46s %10s ms %10s ms %8s\n' "start-up to first frame and out (SDL, Xvfb)" \
-    "$editorWall" "$bareWall + $((tick / 1000))" "$wallRatio"
-printf '%-46s %10s ms %10s ms %8s\n' "CPU time of that start-up" "$editorCpu" "$bareCpu" "$cpuRatio"
-printf '%-46s %8s KiB %8s KiB %8s\n' "peak memory of that start-up" "$editorPeak" "$barePeak" \
-    "+$(echo "scale=1; $memoryMore / 1024" | bc) MiB"
-printf '%-46s %9s tk %9s tk %8s\n' "CPU while idle for 10 s (1 tk = 10 ms)" "$editorIdle" "$bareIdle" "-"
-printf '%-46s %11s s %11s s %8s\n' "reading a 100 MB settings file (vs wc -l)" \
-    "$readSeconds" "$wcSeconds" "$(ratio "$readSeconds" "$wcSeconds")"
-printf '%-46s %s\n' "headless full redraw of the screen" "$redraw"
+row() { printf '%-48s %13s %19s %9s %8s\n' "$@"; }
+row "figure (start-up: median of $runs pairs)" "editor" "yardstick" "ratio" "goal"
+for side in empty file; do
+    if [ "$side" = empty ]; then
+        label="no settings file"
+        set -- "$emptyWall" "$emptyCpu" "$emptyMore" "$emptyEW" "$emptyBW" "$emptyEC" "$emptyBC" \
+            "$emptyEM" "$emptyBM"
+    else
+        label="a settings file"
+        set -- "$fileWall" "$fileCpu" "$fileMore" "$fileEW" "$fileBW" "$fileEC" "$fileBC" \
+            "$fileEM" "$fileBM"
+    fi
+    row "start-up to first frame and out, $label" "$4 ms" "$5 + $((tick / 1000)) ms" "$1" "1.05"
+    row "  its CPU time" "$6 ms" "$7 ms" "$2" "1.10"
+    row "  its peak memory" "$8 KiB" "$9 KiB" "+$(mib "$3") MiB" "+1 MiB"
+done
+row "CPU while idle for 10 s (1 tk = 10 ms)" "$editorIdle tk" "$bareIdle tk" "-" "-"
+row "instructions of a headless start, no file" "$(millions "$headlessEmpty") M" "-" "-" "4.1 M"
+row "  with a settings file" "$(millions "$headlessFile") M" "-" "-" "4.1 M"
+row "system calls of a Save (vs a Cancel)" "$saveCalls" "$cancelCalls" \
+    "+$((saveCalls - cancelCalls))" "+200"
+row "instructions reading 10 MB (vs wc -l)" "$(millions "$readerInstructions") M" \
+    "$(millions "$wcInstructions") M" "$(ratio "$readerInstructions" "$wcInstructions")" "6"
+row "seconds reading 100 MB (vs wc -l)" "$readSeconds s" "$wcSeconds s" \
+    "$(ratio "$readSeconds" "$wcSeconds")" "-"
+row "headless full redraw of the screen" "$redraw" "-" "-" "-"

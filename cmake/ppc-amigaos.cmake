@@ -1,9 +1,10 @@
 # Builds the program itself for AmigaOS 4 with the platform's own cross compiler, ppc-amigaos-gcc
 # and -g++, against the SDK that compiler carries (its headers are the compiler's own include
-# path). The result, build-amigaos/editor/brindmark-setup, is the file a user copies to the
-# platform and starts from a shell or the Workbench.
+# path). The result, build-amigaos/editor/brindmark-setup, is the program; the target release
+# puts it into the archive a user unpacks on the platform, with its icons and its document.
 #   cmake -S . -B build-amigaos -DCMAKE_TOOLCHAIN_FILE=cmake/ppc-amigaos.cmake
-#         [-DPPC_AMIGAOS_PREFIX=/opt/ppc-amigaos]
+#         [-DPPC_AMIGAOS_PREFIX=/opt/ppc-amigaos] [-DCMAKE_BUILD_TYPE=Release]
+#   cmake --build build-amigaos [--target release]
 # The compiler is looked for in the prefix's bin/ when one is named (PPC_AMIGAOS_PREFIX, or the
 # environment's BRINDMARK_PLATFORM_TOOLCHAIN), else on PATH.
 set(CMAKE_SYSTEM_NAME AmigaOS)

@@ -1,16 +1,57 @@
-// amiga-run PROGRAM [ARGUMENTS]: runs an AmigaOS 4 executable made by the platform's own
-// compiler against this host, with the same settings (AMIGA_HOST_*) as a program built for the
-// host; its exit status is the program's.
+// amiga-run [--load-at ADDRESS] PROGRAM [ARGUMENTS]: runs an AmigaOS 4 executable made by the
+// platform's own compiler against this host, with the same settings (AMIGA_HOST_*) as a program
+// built for the host; its exit status is the program's. The program is placed by its relocations
+// at ADDRESS (a page, in hexadecimal with 0x or in decimal), or at a place of the loader's
+// choosing.
+#include "host/loader/elf.h"
 #include "host/loader/program.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace {
+
+// The address an argument names, when it names a page above 0 of the 32-bit address space.
+std::optional<uint32_t> PageAddress(const char *text) {
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    const char *end = text + std::strlen(text);
+    uint32_t address = 0;
+    auto [stop, error] = std::from_chars(text, end, address, base);
+    if (error != std::errc() || stop != end || text == end || address == 0 ||
+        address % host::loader::PageSize != 0) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::fputs("usage: amiga-run PROGRAM [ARGUMENTS]\n", stderr);
+    int first = 1;
+    std::optional<uint32_t> loadAddress;
+    if (argc > 1 && std::strcmp(argv[1], "--load-at") == 0) {
+        loadAddress = argc > 2 ? PageAddress(argv[2]) : std::nullopt;
+        if (!loadAddress) {
+            std::fprintf(stderr,
+                         "amiga-run: --load-at takes a page's address (a multiple of "
+                         "4096 above 0, as 0x02000000), not '%s'\n",
+                         argc > 2 ? argv[2] : "");
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc <= first) {
+        std::fputs("usage: amiga-run [--load-at ADDRESS] PROGRAM [ARGUMENTS]\n", stderr);
         return 2;
     }
-    return host::loader::RunProgram(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    return host::loader::RunProgram(
+        argv[first], std::vector<std::string>(argv + first + 1, argv + argc), loadAddress);
 }

@@ -8,6 +8,7 @@
 
 #include <interfaces/exec.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -108,6 +109,13 @@ LibraryOverride OverrideFor(std::string_view name) {
     return result;
 }
 
+// A call on a library that fails only because AMIGA_HOST_LIBRARIES says so: the program may say
+// no more than that it failed, so the host names the cause, on standard error.
+void SayRefusedBySetting(const char *call, const char *library, const std::string &value) {
+    std::fprintf(stderr, "exec: %s of %s gives NULL, as AMIGA_HOST_LIBRARIES says: %s=%s\n", call,
+                 library, library, value.c_str());
+}
+
 } // namespace
 
 struct Library *OpenLibrary(CONST_STRPTR name, ULONG version) {
@@ -117,10 +125,15 @@ struct Library *OpenLibrary(CONST_STRPTR name, ULONG version) {
     }
     LibraryOverride override = OverrideFor(state->row->name);
     if (override.missing) {
+        SayRefusedBySetting("OpenLibrary", state->row->name, "missing");
         return nullptr;
     }
     state->base.lib_Version = override.version.value_or(state->row->version);
     if (state->base.lib_Version < version) {
+        if (override.version) {
+            SayRefusedBySetting(("OpenLibrary version " + std::to_string(version)).c_str(),
+                                state->row->name, std::to_string(*override.version));
+        }
         return nullptr;
     }
     ++state->base.lib_OpenCnt;
@@ -157,7 +170,11 @@ struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG
     }
     // Every host library has one interface, "main", of version 1.
     if (name == nullptr || std::strcmp(name, "main") != 0 || version > 1 ||
-        state->row->mainInterface == nullptr || OverrideFor(state->row->name).noInterface) {
+        state->row->mainInterface == nullptr) {
+        return nullptr;
+    }
+    if (OverrideFor(state->row->name).noInterface) {
+        SayRefusedBySetting("GetInterface", state->row->name, "nointerface");
         return nullptr;
     }
     Interface *iface = state->row->mainInterface();

@@ -86,8 +86,9 @@ std::vector<WindowView> WindowViews();
 // grey levels are the pens); false when the file cannot be written.
 nlohmann::json DumpScreen();
 bool WriteDump(const std::string &path);
-// The picture is there only in a build with libpng (host/intuition/snapshot.cpp).
-bool WriteSnapshot(const std::string &path);
+// The picture is there only in a build with libpng (host/intuition/snapshot.cpp), and only
+// where libpng can be loaded: when it cannot, why says so.
+bool WriteSnapshot(const std::string &path, std::string &why);
 bool WritePens(const std::string &path);
 
 } // namespace host

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the settings editor, which makes ENV:Brindmark/ and
-# ENVARC:Brindmark/ on the host at its first start.
+# Installs what building and running the editor needs and is missing, builds the editor alone
+# (no tests) and starts it; it makes ENV:Brindmark/ and ENVARC:Brindmark/ on the host at its
+# first start.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build"
+"$top/scripts/install-deps.sh" packages.txt
+BUILD_TARGET=brindmark-setup "$top/scripts/build.sh" "$top/build" -DBUILD_TESTING=OFF
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${AMIGA_HOST_INPUT:-}" ]; then
     echo "No display here: the editor is built but not started. To look at it without one:"

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the suite with warnings as errors,
-# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of the
-# settings reader's fuzzer, and the suite built for the editor's own CPU, 32-bit big-endian
-# PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set, also scripts/check-sdk.sh,
-# scripts/check-layouts.sh and scripts/check-loader-slots.sh, and with BRINDMARK_PLATFORM_TOOLCHAIN
-# set, scripts/check-platform.sh and the editor's end-to-end tests against the program it makes,
-# run by amiga-run.
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, bounded runs of the
+# settings reader's fuzzer and of amiga-run's reader of executables, and the suite built for the
+# editor's own CPU, 32-bit big-endian PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set,
+# also scripts/check-sdk.sh, scripts/check-layouts.sh and scripts/check-loader-slots.sh, and with
+# BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh and the editor's end-to-end tests
+# against the program it makes, run by amiga-run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" packages.txt packages-test.txt
 
-"$top/scripts/build.sh" "$top/build" -DBRINDMARK_WERROR=ON
+# build/ is the run command's too, which builds the editor alone there.
+"$top/scripts/build.sh" "$top/build" -DBRINDMARK_WERROR=ON -DBUILD_TESTING=ON
 "$top/scripts/build.sh" "$top/build-sanitize" -DBRINDMARK_WERROR=ON -DBRINDMARK_SANITIZE=ON
 CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DBRINDMARK_FUZZ=ON -DBRINDMARK_WERROR=OFF >/dev/null
-cmake --build "$top/build-fuzz" -j "$jobs" --target settings_reader_fuzz
+cmake --build "$top/build-fuzz" -j "$jobs" --target settings_reader_fuzz elf_reader_fuzz elf_seeds
 
 echo "== fuzzing the settings reader for ${BRINDMARK_FUZZ_SECONDS:-60} s"
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp "$top/fuzz/corpus/settings/"* "$corpus/"
+mkdir "$corpus/settings" "$corpus/elf"
+cp "$top/fuzz/corpus/settings/"* "$corpus/settings/"
 "$top/build-fuzz/fuzz/settings_reader_fuzz" -max_total_time="${BRINDMARK_FUZZ_SECONDS:-60}" \
-    -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+    -max_len=4096 -print_final_stats=1 "$corpus/settings" 2>&1 | tail -n 12
+
+echo "== fuzzing amiga-run's reading of executables for ${BRINDMARK_FUZZ_SECONDS:-60} s"
+"$top/build-fuzz/fuzz/elf_seeds" "$corpus/elf"
+"$top/build-fuzz/fuzz/elf_reader_fuzz" -max_total_time="${BRINDMARK_FUZZ_SECONDS:-60}" \
+    -max_len=4096 -print_final_stats=1 "$corpus/elf" 2>&1 | tail -n 6
 
 echo "== the suite under the sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -49,6 +49,22 @@ std::optional<long> WholeNumber(std::string_view text) {
     return error == std::errc::result_out_of_range ? LONG_MAX : value;
 }
 
+int ScaleSetting() {
+    const char *setting = Setting("AMIGA_HOST_SCALE");
+    if (setting == nullptr) {
+        return 0;
+    }
+    const std::string takes = "a whole number from 1 to " + std::to_string(LargestScale);
+    std::optional<long> scale = WholeNumber(setting);
+    if (!scale) {
+        RefuseSetting("AMIGA_HOST_SCALE", setting, "not a whole number", takes);
+    }
+    if (*scale < 1 || *scale > LargestScale) {
+        RefuseSetting("AMIGA_HOST_SCALE", setting, "out of range", takes);
+    }
+    return static_cast<int>(*scale);
+}
+
 std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
     quoted += text;

@@ -29,6 +29,13 @@ SettingItem SplitItem(std::string_view item, char separator);
 // number too large for a long is taken as the largest long, so that a range test refuses it.
 std::optional<long> WholeNumber(std::string_view text);
 
+// AMIGA_HOST_SCALE, the factor by which the desktop window shows the screen, from 1 to
+// LargestScale; 0 when it is not set. A value it cannot take is refused whichever presenter
+// runs, as every other setting is, and before any display is needed.
+int ScaleSetting();
+// 8 already makes a 640x480 screen 5120x3840.
+constexpr long LargestScale = 8;
+
 // The text in double quotes, as a refusal names one item of a list.
 std::string Quoted(std::string_view text);
 

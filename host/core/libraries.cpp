@@ -1,11 +1,10 @@
-// The libraries this host provides and the empty main interfaces of the four that the program
+// The libraries this host provides and the empty main interfaces of those that the program
 // requires without calling anything of them. exec's OpenLibrary looks names up here.
 #include "host/core/libraries.h"
 
 #include <interfaces/Picasso96API.h>
 #include <interfaces/commodities.h>
 #include <interfaces/datatypes.h>
-#include <interfaces/icon.h>
 
 namespace host {
 namespace {
@@ -32,7 +31,7 @@ const HostLibrary HostLibraries[] = {
     {"asl.library",            53, AslMainInterface},
     {"Picasso96API.library",    2, EmptyMainInterface<P96IFace>},
     {"datatypes.library",      53, EmptyMainInterface<DataTypesIFace>},
-    {"icon.library",           53, EmptyMainInterface<IconIFace>},
+    {"icon.library",           53, IconMainInterface},
     {"commodities.library",    53, EmptyMainInterface<CommoditiesIFace>},
     {nullptr,                   0, nullptr},
 };

@@ -21,5 +21,6 @@ struct Interface *IntuitionMainInterface();
 struct Interface *GraphicsMainInterface();
 struct Interface *GadToolsMainInterface();
 struct Interface *AslMainInterface();
+struct Interface *IconMainInterface();
 
 } // namespace host

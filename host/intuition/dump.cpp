@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
 
 namespace host {
 
@@ -70,10 +73,27 @@ nlohmann::json DumpScreen() {
     return dump;
 }
 
+namespace {
+
+// Writes the parts one after the other to the file, replacing what it held; false when any of
+// it failed.
+bool WriteFile(const std::string &path, std::initializer_list<std::string_view> parts) {
+    std::unique_ptr<FILE, int (*)(FILE *)> out(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!out) {
+        return false;
+    }
+    bool written = true;
+    for (std::string_view part : parts) {
+        written = written && std::fwrite(part.data(), 1, part.size(), out.get()) == part.size();
+    }
+    return std::fclose(out.release()) == 0 && written;
+}
+
+} // namespace
+
 bool WriteDump(const std::string &path) {
-    std::ofstream out(path);
-    out << DumpScreen().dump(2) << '\n';
-    return static_cast<bool>(out);
+    const std::string text = DumpScreen().dump(2) + '\n';
+    return WriteFile(path, {text});
 }
 
 // A binary PGM: its header, then one byte a pixel, row by row, the byte being the pixel's pen.
@@ -82,11 +102,11 @@ bool WritePens(const std::string &path) {
         return false;
     }
     const PixelBuffer &screen = ComposeScreen();
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << screen.width << ' ' << screen.height << "\n255\n";
-    out.write(reinterpret_cast<const char *>(screen.pens.data()),
-              static_cast<std::streamsize>(screen.pens.size()));
-    return static_cast<bool>(out.flush());
+    const std::string header =
+        "P5\n" + std::to_string(screen.width) + ' ' + std::to_string(screen.height) + "\n255\n";
+    const std::string_view pens(reinterpret_cast<const char *>(screen.pens.data()),
+                                screen.pens.size());
+    return WriteFile(path, {header, pens});
 }
 
 } // namespace host

@@ -90,6 +90,9 @@ std::unique_ptr<ScreenState> MakeScreen() {
     int height = DefaultScreenHeight;
     if (const char *setting = Setting("AMIGA_HOST_SCREEN")) {
         if (std::string_view(setting) == "none") {
+            std::fputs("intuition: there is no default public screen, as AMIGA_HOST_SCREEN=none "
+                       "says: LockPubScreen and OpenWindowTagList give NULL\n",
+                       stderr);
             return nullptr;
         }
         ReadScreenSize(setting, width, height);

@@ -1,6 +1,9 @@
 // The screen as a picture: the composed pens in their colours, written as an RGB PNG file for the
-// script's snapshot command.
+// script's snapshot command. libpng is opened at the first snapshot, so that a run which takes
+// none does not load it.
 #include "host/intuition.h"
+
+#include "host/core/shared_object.h"
 
 #include <png.h>
 
@@ -10,43 +13,48 @@
 
 namespace host {
 
-bool WriteSnapshot(const std::string &path) {
-    if (DefaultScreen() == nullptr) {
+namespace {
+
+// libpng's simplified writer, the one function of it the snapshot calls.
+decltype(&png_image_write_to_stdio) WritePng = nullptr;
+
+bool LoadPng(std::string &why) {
+    static std::string problem;
+    static const bool loaded = [] {
+        void *library = OpenSharedObject(HOST_PNG_SONAME, problem);
+        return library != nullptr &&
+               TakeSharedFunction(library, HOST_PNG_SONAME, "png_image_write_to_stdio", WritePng,
+                                  problem);
+    }();
+    why = "libpng cannot be loaded: " + problem;
+    return loaded;
+}
+
+} // namespace
+
+bool WriteSnapshot(const std::string &path, std::string &why) {
+    if (!LoadPng(why) || DefaultScreen() == nullptr) {
         return false;
     }
     const PixelBuffer &screen = ComposeScreen();
+    std::vector<png_byte> pixels(screen.pens.size() * 3);
+    for (size_t at = 0; at < screen.pens.size(); at++) {
+        const Rgb &colour = PenColour(screen.pens[at]);
+        pixels[at * 3] = colour.r;
+        pixels[at * 3 + 1] = colour.g;
+        pixels[at * 3 + 2] = colour.b;
+    }
     std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) {
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(size_t(screen.width) * 3);
-    // libpng reports a failed write by jumping back here.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, screen.width, screen.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < screen.height; y++) {
-        for (int x = 0; x < screen.width; x++) {
-            const Rgb &colour = PenColour(screen.pens[size_t(y) * screen.width + x]);
-            row[size_t(x) * 3] = colour.r;
-            row[size_t(x) * 3 + 1] = colour.g;
-            row[size_t(x) * 3 + 2] = colour.b;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(screen.width);
+    image.height = static_cast<png_uint_32>(screen.height);
+    image.format = PNG_FORMAT_RGB;
+    const bool written = WritePng(&image, file.get(), 0, pixels.data(), 0, nullptr) != 0;
+    return std::fclose(file.release()) == 0 && written;
 }
 
 } // namespace host

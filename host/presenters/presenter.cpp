@@ -28,6 +28,7 @@ bool DisplayPresent() {
 }
 
 std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
+    const int scale = ScaleSetting();
     const char *setting = Setting("AMIGA_HOST_DISPLAY");
     std::string_view wanted = setting != nullptr                  ? setting
                               : DisplayPresent() && HOST_WITH_SDL ? "sdl"
@@ -39,7 +40,7 @@ std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
                              "AMIGA_HOST_DISPLAY=%s: this build has no such display (it was "
                              "made without %s); use headless\n",
                              driver->name, driver->library);
-            } else if (auto presenter = driver->create(width, height)) {
+            } else if (auto presenter = driver->create(width, height, scale)) {
                 return presenter;
             }
             EndProgram(PresenterExitStatus);

@@ -18,16 +18,17 @@ public:
 struct PresenterDriver {
     const char *name;
     // Null when the driver cannot run here; the driver says why on standard error. The function
-    // itself is null in a build without the library the driver needs.
-    std::unique_ptr<Presenter> (*create)(int width, int height);
+    // itself is null in a build without the library the driver needs. The scale is
+    // AMIGA_HOST_SCALE's (0 when unset), for a presenter that scales the screen.
+    std::unique_ptr<Presenter> (*create)(int width, int height, int scale);
     const char *library; // what it needs beyond the host, or nullptr
 };
 
 // Ended by a row whose name is nullptr.
 extern const PresenterDriver PresenterDrivers[];
 
-std::unique_ptr<Presenter> CreateHeadlessPresenter(int width, int height);
-std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height);
+std::unique_ptr<Presenter> CreateHeadlessPresenter(int width, int height, int scale);
+std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height, int scale);
 
 // The presenter AMIGA_HOST_DISPLAY names (sdl or headless), by default SDL when a display is
 // there and SDL was built; when it cannot run, the process ends with status 3, and a name of no

@@ -8,11 +8,12 @@
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -55,14 +56,76 @@ std::string ToLatin1(const std::string &text) {
 
 using Kind = ScriptCommand::Kind;
 
+// The words of one line, taken in turn as a stream's extraction takes them: blanks skipped, a
+// word up to the next blank, a number as far as its digits go.
+class Words {
+public:
+    explicit Words(const std::string &line) : line_(line) {}
+
+    // The next word; false when only blanks are left.
+    bool Next(std::string &word) {
+        SkipBlanks();
+        const size_t start = at_;
+        while (at_ < line_.size() && !Blank(line_[at_])) {
+            at_++;
+        }
+        word = line_.substr(start, at_ - start);
+        return at_ > start;
+    }
+
+    // A whole number in decimal, with an optional sign; false when there are no digits or it
+    // does not fit 64 bits. What follows its digits is left for the next word.
+    bool Next(int64_t &number) {
+        SkipBlanks();
+        const char *start = line_.c_str() + at_;
+        char *end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(start, &end, 10);
+        if (end == start || errno == ERANGE) {
+            return false;
+        }
+        at_ += static_cast<size_t>(end - start);
+        number = value;
+        return true;
+    }
+
+    // Everything after the words taken, blanks included.
+    std::string Rest() {
+        std::string rest = line_.substr(at_);
+        at_ = line_.size();
+        return rest;
+    }
+
+private:
+    static bool Blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    void SkipBlanks() {
+        while (at_ < line_.size() && Blank(line_[at_])) {
+            at_++;
+        }
+    }
+
+    const std::string &line_;
+    size_t at_ = 0;
+};
+
 // One argument of a command, taken from the words after the verb into the command; false, with
 // the problem said, when the words do not hold it.
-using ArgumentReader = bool (*)(std::istream &words, const std::string &verb,
-                                ScriptCommand &command, std::string &problem);
+using ArgumentReader = bool (*)(Words &words, const std::string &verb, ScriptCommand &command,
+                                std::string &problem);
 
-bool ReadPoint(std::istream &words, const std::string &verb, ScriptCommand &command,
+// A coordinate: a whole number that an int holds.
+bool ReadCoordinate(Words &words, int &coordinate) {
+    int64_t number = 0;
+    if (!words.Next(number) || number < INT_MIN || number > INT_MAX) {
+        return false;
+    }
+    coordinate = static_cast<int>(number);
+    return true;
+}
+
+bool ReadPoint(Words &words, const std::string &verb, ScriptCommand &command,
                std::string &problem) {
-    if (!(words >> command.x >> command.y)) {
+    if (!ReadCoordinate(words, command.x) || !ReadCoordinate(words, command.y)) {
         problem = verb + " needs X and Y";
         return false;
     }
@@ -70,10 +133,9 @@ bool ReadPoint(std::istream &words, const std::string &verb, ScriptCommand &comm
 }
 
 // The word "shift", when there is a word.
-bool ReadShift(std::istream &words, const std::string &, ScriptCommand &command,
-               std::string &problem) {
+bool ReadShift(Words &words, const std::string &, ScriptCommand &command, std::string &problem) {
     std::string modifier;
-    if (!(words >> modifier)) {
+    if (!words.Next(modifier)) {
         return true;
     }
     if (modifier != "shift") {
@@ -84,10 +146,9 @@ bool ReadShift(std::istream &words, const std::string &, ScriptCommand &command,
     return true;
 }
 
-bool ReadKeyName(std::istream &words, const std::string &, ScriptCommand &command,
-                 std::string &problem) {
+bool ReadKeyName(Words &words, const std::string &, ScriptCommand &command, std::string &problem) {
     std::string name;
-    words >> name;
+    words.Next(name);
     for (auto *entry = KeyNames; entry->name != nullptr; ++entry) {
         if (name == entry->name) {
             command.key.key = entry->key;
@@ -100,20 +161,18 @@ bool ReadKeyName(std::istream &words, const std::string &, ScriptCommand &comman
 }
 
 // The rest of the line: one blank separates the verb from its text; further blanks are typed.
-bool ReadTypedText(std::istream &words, const std::string &, ScriptCommand &command,
-                   std::string &) {
-    std::string rest;
-    std::getline(words, rest);
+bool ReadTypedText(Words &words, const std::string &, ScriptCommand &command, std::string &) {
+    const std::string rest = words.Rest();
     command.text = ToLatin1(rest.empty() ? rest : rest.substr(1));
     return true;
 }
 
-bool ReadCount(std::istream &words, const std::string &verb, ScriptCommand &command,
+bool ReadCount(Words &words, const std::string &verb, ScriptCommand &command,
                std::string &problem) {
     // Read in 64 bits, so that a count past the 32 of the tick counter is refused on every CPU:
     // a 64-bit long took it and cut it to its low bits, a 32-bit one failed to read it.
     int64_t ticks = -1;
-    if (!(words >> ticks) || ticks < 0 || ticks > int64_t{UINT32_MAX}) {
+    if (!words.Next(ticks) || ticks < 0 || ticks > int64_t{UINT32_MAX}) {
         problem = verb + " needs a count from 0 to 4294967295";
         return false;
     }
@@ -124,10 +183,10 @@ bool ReadCount(std::istream &words, const std::string &verb, ScriptCommand &comm
 // The wheel's notches: towards the user (on down a list) when positive, away when negative.
 constexpr int MaxNotches = 1000;
 
-bool ReadNotches(std::istream &words, const std::string &verb, ScriptCommand &command,
+bool ReadNotches(Words &words, const std::string &verb, ScriptCommand &command,
                  std::string &problem) {
     int64_t notches = 0;
-    if (!(words >> notches) || notches < -MaxNotches || notches > MaxNotches) {
+    if (!words.Next(notches) || notches < -MaxNotches || notches > MaxNotches) {
         problem = verb + " needs X, Y and a count of notches from -1000 to 1000";
         return false;
     }
@@ -135,9 +194,9 @@ bool ReadNotches(std::istream &words, const std::string &verb, ScriptCommand &co
     return true;
 }
 
-bool ReadFileName(std::istream &words, const std::string &verb, ScriptCommand &command,
+bool ReadFileName(Words &words, const std::string &verb, ScriptCommand &command,
                   std::string &problem) {
-    if (!(words >> command.text)) {
+    if (!words.Next(command.text)) {
         problem = verb + " needs a file name";
         return false;
     }
@@ -147,7 +206,7 @@ bool ReadFileName(std::istream &words, const std::string &verb, ScriptCommand &c
 // A build without libpng writes no pictures: its scripts refuse the snapshot command.
 constexpr bool SnapshotsBuilt = HOST_WITH_PNG;
 
-bool ReadPictureName(std::istream &words, const std::string &verb, ScriptCommand &command,
+bool ReadPictureName(Words &words, const std::string &verb, ScriptCommand &command,
                      std::string &problem) {
     if (!SnapshotsBuilt) {
         problem = "this build has no snapshots (it was made without libpng)";
@@ -183,9 +242,9 @@ const ScriptVerb ScriptVerbs[] = {
 /* clang-format on */
 
 bool ParseLine(const std::string &line, ScriptCommand &command, std::string &problem) {
-    std::istringstream words(line);
+    Words words(line);
     std::string verb;
-    words >> verb;
+    words.Next(verb);
     const ScriptVerb *entry = ScriptVerbs;
     while (entry->name != nullptr && verb != entry->name) {
         ++entry;
@@ -204,7 +263,7 @@ bool ParseLine(const std::string &line, ScriptCommand &command, std::string &pro
         }
     }
     std::string rest;
-    if (words >> rest) {
+    if (words.Next(rest)) {
         problem = "unexpected \"" + rest + "\"";
         return false;
     }
@@ -251,16 +310,17 @@ bool Run(const ScriptCommand &command) {
     case Kind::Dump:
     case Kind::Pens: {
         bool written = false;
+        std::string why;
         if (command.kind == Kind::Dump) {
             written = WriteDump(command.text);
         } else if (command.kind == Kind::Pens) {
             written = WritePens(command.text);
         } else if constexpr (SnapshotsBuilt) {
-            written = WriteSnapshot(command.text);
+            written = WriteSnapshot(command.text, why);
         }
         if (!written) {
-            std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s\n", command.line,
-                         command.text.c_str());
+            std::fprintf(stderr, "AMIGA_HOST_INPUT line %d: cannot write %s%s%s\n", command.line,
+                         command.text.c_str(), why.empty() ? "" : ": ", why.c_str());
             EndProgram(PresenterExitStatus);
         }
         return false;
@@ -273,9 +333,11 @@ bool Run(const ScriptCommand &command) {
 
 bool Script::Parse(const std::string &text, std::vector<ScriptCommand> &commands,
                    std::string &error) {
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); number++) {
+    size_t next = 0;
+    for (int number = 1; next < text.size(); number++) {
+        const size_t end = std::min(text.find('\n', next), text.size());
+        std::string line = text.substr(next, end - next);
+        next = end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -301,17 +363,21 @@ bool Script::Parse(const std::string &text, std::vector<ScriptCommand> &commands
 }
 
 std::unique_ptr<Script> Script::Load(const char *path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code notStated;
-    if (!in || std::filesystem::is_directory(path, notStated)) {
+    // A drawer opens, but reading it fails.
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE *)> in(std::fopen(path, "rb"), std::fclose);
+    char block[4096];
+    for (size_t got = 1; in && got > 0;) {
+        got = std::fread(block, 1, sizeof block, in.get());
+        text.append(block, got);
+    }
+    if (!in || std::ferror(in.get())) {
         RefuseSetting("AMIGA_HOST_INPUT", path, "cannot read it",
                       "the path of a readable script of input");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<ScriptCommand> commands;
     std::string error;
-    if (!Parse(text.str(), commands, error)) {
+    if (!Parse(text, commands, error)) {
         std::fprintf(stderr, "AMIGA_HOST_INPUT=%s %s\n", path, error.c_str());
         EndProgram(PresenterExitStatus);
     }

@@ -12,7 +12,6 @@ struct Window;
 struct Requester;
 struct IntuiText;
 struct Menu;
-struct Image;
 
 /* Packed as the platform packs it on its own CPU (see exec/nodes.h). */
 #ifdef __PPC__
@@ -37,7 +36,12 @@ struct Gadget {
     APTR UserData;
 };
 
-/* Gadget Flags */
+/* Gadget Flags: how a gadget shows that it is selected, ... */
+#define GFLG_GADGHCOMP 0x0000  /* its box complemented */
+#define GFLG_GADGHBOX 0x0001   /* a box drawn round it */
+#define GFLG_GADGHIMAGE 0x0002 /* SelectRender drawn in place of GadgetRender */
+#define GFLG_GADGIMAGE 0x0004  /* GadgetRender and SelectRender are Images */
+/* ... and its state */
 #define GFLG_SELECTED 0x0080
 #define GFLG_DISABLED 0x0100
 #define GFLG_TABCYCLE 0x0200 /* a text field that Tab and shift-Tab move to and from */
@@ -45,6 +49,24 @@ struct Gadget {
 /* Gadget Activation */
 #define GACT_RELVERIFY 0x0001
 #define GACT_IMMEDIATE 0x0002
+
+/* Gadget GadgetType */
+#define GTYP_BOOLGADGET 0x0001
+
+/* A picture of bit planes: Depth planes one after the other, each Height rows of whole 16-bit
+   words, the leftmost pixel in a word's highest bit. PlanePick names the planes of the rastport
+   that the picture's planes go to, one by one; PlaneOnOff sets or clears the others. */
+struct Image {
+    WORD LeftEdge;
+    WORD TopEdge;
+    WORD Width;
+    WORD Height;
+    WORD Depth;
+    UWORD *ImageData;
+    UBYTE PlanePick;
+    UBYTE PlaneOnOff;
+    struct Image *NextImage;
+};
 
 struct Screen {
     struct Screen *NextScreen;

@@ -194,6 +194,11 @@ TEST(DosTest, PrintfRefusesWhatThePlatformWouldPrintWrongOrNotAtAll) {
     const PrintfRow rows[] = {
         {"%i", [] { return IDOS->Printf("Close interface %i\n", LONG{0}); },
          "\"%i\": the platform has no %i"},
+        // With "l" too: C's %li is no directive of the platform's.
+        {"%li", [] { return IDOS->Printf("Close interface %li\n", LONG{0}); },
+         "\"%li\": the platform has no %i"},
+        {"%-8li", [] { return IDOS->Printf("[%-8li]", LONG{7}); },
+         "\"%-8li\": the platform has no %i"},
         {"%d", [] { return IDOS->Printf("%d", LONG{1}); }, "\"%d\": a number without \"l\""},
         {"%u", [] { return IDOS->Printf("%u", LONG{1}); }, "\"%u\": a number without \"l\""},
         {"%x", [] { return IDOS->Printf("%x", LONG{1}); }, "\"%x\": a number without \"l\""},

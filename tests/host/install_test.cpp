@@ -19,11 +19,18 @@ using testing_support::TempRoot;
 
 const std::string Prefs = "Brindmark/BrindmarkSetup.prefs";
 
-// The editor, started and ended at once: without a screen it opens nothing.
+// The editor, started and ended at once: without a screen it opens nothing. The line that says
+// so is taken out of its standard error, which then holds the installation's lines alone.
 testing_support::ProcessResult StartEditor(const fs::path &root) {
-    return testing_support::RunProcess(
+    testing_support::ProcessResult run = testing_support::RunProcess(
         {testing_support::EditorPath()},
         {{"AMIGA_HOST_ROOT", root.string()}, {"AMIGA_HOST_SCREEN", "none"}});
+    const size_t noScreen = run.err.find("intuition: there is no default public screen");
+    EXPECT_NE(noScreen, std::string::npos) << run.err;
+    if (noScreen != std::string::npos) {
+        run.err.erase(noScreen, run.err.find('\n', noScreen) + 1 - noScreen);
+    }
+    return run;
 }
 
 int CountLines(const std::string &text) {

@@ -17,7 +17,8 @@ TEST(StartUpTest, WithoutDosLibraryIdosStaysNull) {
         {STARTUP_PROBE}, {{"AMIGA_HOST_LIBRARIES", "dos.library=missing"}});
     EXPECT_EQ(result.exitStatus, 7);
     EXPECT_EQ(result.out, "static: exec 1 dos 0\nmain: no dos\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "exec: OpenLibrary of dos.library gives NULL, as AMIGA_HOST_LIBRARIES "
+                          "says: dos.library=missing\n");
 }
 
 TEST(StartUpTest, WithoutExecLibraryTheProgramDoesNotStart) {

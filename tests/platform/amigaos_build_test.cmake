@@ -4,14 +4,10 @@
 # gcc's driver rather than g++'s, and looks for none of the host's or the tests' packages.
 #
 #   cmake -DCXX=compiler -DSOURCE_DIR=dir -DWORK_DIR=dir -P amigaos_build_test.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/stand_in_compiler.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
+stand_in_compiler(${WORK_DIR}/toolchain ${CXX} ${SOURCE_DIR})
 set(tools ${WORK_DIR}/toolchain/bin)
-file(MAKE_DIRECTORY ${tools})
-foreach(tool gcc g++)
-  file(WRITE ${WORK_DIR}/ppc-amigaos-${tool} "#!/bin/sh\nexec '${CXX}' \"$@\"\n")
-  file(COPY ${WORK_DIR}/ppc-amigaos-${tool} DESTINATION ${tools} FILE_PERMISSIONS OWNER_READ
-       OWNER_WRITE OWNER_EXECUTE)
-endforeach()
 
 set(build ${WORK_DIR}/build)
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G "Unix Makefiles"

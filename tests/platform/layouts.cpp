@@ -18,6 +18,7 @@
 #include <libraries/gadtools.h>
 #include <utility/tagitem.h>
 #include <workbench/startup.h>
+#include <workbench/workbench.h>
 
 #include <cstddef>
 
@@ -130,6 +131,23 @@ AT(Gadget, Height, 10) AT(Gadget, Flags, 12) AT(Gadget, Activation, 14)
 AT(Gadget, GadgetType, 16) AT(Gadget, GadgetRender, 18) AT(Gadget, SelectRender, 22)
 AT(Gadget, GadgetText, 26) AT(Gadget, MutualExclude, 30) AT(Gadget, SpecialInfo, 34)
 AT(Gadget, GadgetID, 38) AT(Gadget, UserData, 40)
+
+// An icon file holds the disk object and its images as they lie here, and the drawer data's
+// first 56 bytes, their pointers as flags (host/icon/icon_file.h).
+SIZE(Image, 20)
+AT(Image, LeftEdge, 0) AT(Image, TopEdge, 2) AT(Image, Width, 4) AT(Image, Height, 6)
+AT(Image, Depth, 8) AT(Image, ImageData, 10) AT(Image, PlanePick, 14) AT(Image, PlaneOnOff, 15)
+AT(Image, NextImage, 16)
+
+SIZE(DiskObject, 78)
+AT(DiskObject, do_Magic, 0) AT(DiskObject, do_Version, 2) AT(DiskObject, do_Gadget, 4)
+AT(DiskObject, do_Type, 48) AT(DiskObject, do_DefaultTool, 50) AT(DiskObject, do_ToolTypes, 54)
+AT(DiskObject, do_CurrentX, 58) AT(DiskObject, do_CurrentY, 62) AT(DiskObject, do_DrawerData, 66)
+AT(DiskObject, do_ToolWindow, 70) AT(DiskObject, do_StackSize, 74)
+
+SIZE(DrawerData, 62)
+AT(DrawerData, dd_NewWindow, 0) AT(DrawerData, dd_CurrentX, 48) AT(DrawerData, dd_CurrentY, 52)
+AT(DrawerData, dd_Flags, 56) AT(DrawerData, dd_ViewModes, 60)
 
 SIZE(Screen, 346)
 AT(Screen, NextScreen, 0) AT(Screen, FirstWindow, 4) AT(Screen, LeftEdge, 8)

@@ -59,4 +59,30 @@ TEST(SnapshotExampleTest, TakesAPictureOfTheScreenAndClosesTheEditorWithoutWriti
 #endif
 }
 
+// Without a root named, the example runs the editor on a root of its own: the user's, under the
+// home folder, is neither made nor touched, and the example says nothing of drawers made.
+TEST(SnapshotExampleTest, LeavesTheUsersHostRootAlone) {
+#if !HOST_WITH_PNG
+    GTEST_SKIP() << "the example takes a snapshot, and this build has no libpng";
+#else
+    TempRoot scratch;
+    const fs::path home = scratch.path() / "home";
+    const fs::path dataHome = scratch.path() / "data";
+    fs::create_directories(home);
+    fs::create_directories(dataHome);
+    const fs::path picture = scratch.path() / "look.png";
+    testing_support::ProcessResult run =
+        testing_support::RunProcess({"/bin/bash", SNAPSHOT_EXAMPLE, picture.string()},
+                                    {{"BRINDMARK_SETUP", testing_support::EditorPath()},
+                                     {"AMIGA_HOST_ROOT", ""},
+                                     {"HOME", home.string()},
+                                     {"XDG_DATA_HOME", dataHome.string()}});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(picture));
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_TRUE(fs::is_empty(dataHome));
+#endif
+}
+
 } // namespace

@@ -322,7 +322,11 @@ TEST(LibrarySetProcessTest, AFailedSetEndsTheProgramWithTwentyAfterItsDumpAndTra
                                           "lib not loaded... error...\n" +
                                               CloseTrace)
         << result.out;
-    EXPECT_EQ(result.err, "") << "everything taken is given back by the exit";
+    // Everything taken is given back by the exit: the host says only why the two opens failed.
+    EXPECT_EQ(result.err, "exec: OpenLibrary version 50 of intuition.library gives NULL, as "
+                          "AMIGA_HOST_LIBRARIES says: intuition.library=49\n"
+                          "exec: OpenLibrary of datatypes.library gives NULL, as "
+                          "AMIGA_HOST_LIBRARIES says: datatypes.library=missing\n");
 }
 
 TEST(LibrarySetProcessTest, ACompleteSetPrintsNothing) {

@@ -37,14 +37,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int) {
+std::unique_ptr<Presenter> CreateHeadlessPresenter(int, int, int) {
     const char *path = Setting("AMIGA_HOST_INPUT");
     if (path == nullptr) {
-        // A display is there, but a build without SDL2 cannot show the screen on it.
-        if (DisplayPresent() && !HOST_WITH_SDL) {
-            std::fputs("This build has no SDL2 to show the screen on the display: set "
-                       "AMIGA_HOST_INPUT to a script of input to run headless.\n",
-                       stderr);
+        // A build without SDL2 cannot show the screen on a display, there or not.
+        if (!HOST_WITH_SDL) {
+            std::fprintf(stderr,
+                         "This build has no SDL2 to show the screen on %s: set AMIGA_HOST_INPUT "
+                         "to a script of input to run headless.\n",
+                         DisplayPresent() ? "the display" : "a display");
         } else {
             std::fputs("No display to show the screen on: set AMIGA_HOST_INPUT to a script of "
                        "input to run headless, or run under a display (DISPLAY or "

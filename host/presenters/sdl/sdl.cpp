@@ -7,6 +7,7 @@
 #include "host/intuition.h"
 #include "host/presenters/presenter.h"
 #include "host/presenters/script.h"
+#include "host/presenters/sdl/calls.h"
 #include "host/presenters/sdl/x11.h"
 
 #include <SDL.h>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,33 +27,12 @@ namespace {
 // share of it.
 constexpr double DesktopShare = 0.9;
 
-// The largest factor AMIGA_HOST_SCALE takes: 8 already makes a 640x480 screen 5120x3840.
-constexpr long LargestScale = 8;
-
-// AMIGA_HOST_SCALE, or 0 when it is not set. Read before SDL starts, so that a refusal needs no
-// display.
-int ScaleSetting() {
-    const char *setting = Setting("AMIGA_HOST_SCALE");
-    if (setting == nullptr) {
-        return 0;
-    }
-    const std::string takes = "a whole number from 1 to " + std::to_string(LargestScale);
-    std::optional<long> scale = WholeNumber(setting);
-    if (!scale) {
-        RefuseSetting("AMIGA_HOST_SCALE", setting, "not a whole number", takes);
-    }
-    if (*scale < 1 || *scale > LargestScale) {
-        RefuseSetting("AMIGA_HOST_SCALE", setting, "out of range", takes);
-    }
-    return static_cast<int>(*scale);
-}
-
 // The scale asked for, lowered to the largest whose window fits the desktop; without one, the
 // largest that fits the desktop's share.
 int ChooseScale(int wanted, int width, int height) {
     if (wanted != 0) {
         SDL_Rect desktop;
-        if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        if (Sdl.GetDisplayUsableBounds(0, &desktop) != 0) {
             return wanted;
         }
         const int fits = std::max(1, std::min(desktop.w / width, desktop.h / height));
@@ -67,7 +46,7 @@ int ChooseScale(int wanted, int width, int height) {
         return wanted;
     }
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    if (Sdl.GetDesktopDisplayMode(0, &mode) != 0) {
         return 1;
     }
     const int byWidth = static_cast<int>(mode.w * DesktopShare) / width;
@@ -96,31 +75,38 @@ const struct {
 class SdlPresenter final : public Presenter {
 public:
     ~SdlPresenter() override {
-        if (X11DisplayLost() || X11WindowDestroyed()) {
-            // Every call would go to a broken connection or, closing the display, send requests
-            // on the window that is gone, whose errors then reach Xlib's own handler again.
+        if (!loaded_ || X11DisplayLost() || X11WindowDestroyed()) {
+            // Without SDL2 there is nothing to close. Every call would go to a broken connection
+            // or, closing the display, send requests on the window that is gone, whose errors
+            // then reach Xlib's own handler again.
             return;
         }
         if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
+            Sdl.DestroyWindow(window_);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl.QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool Open(int width, int height) {
+    bool Open(int width, int height, int wantedScale) {
         width_ = width;
         height_ = height;
-        const int wantedScale = ScaleSetting();
+        std::string why;
+        if (!LoadSdl(why)) {
+            std::fprintf(stderr, "cannot open the display: SDL2 cannot be loaded: %s\n",
+                         why.c_str());
+            return false;
+        }
+        loaded_ = true;
         // SIGINT and SIGTERM end the program as they end any other, not as a close request
         // that a requester could take for its own.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+        Sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (Sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "cannot open the display: %s\n", Sdl.GetError());
             return false;
         }
         // Without a display SDL falls back on a driver that shows nothing; only a caller who
         // names it gets it.
-        const char *driver = SDL_GetCurrentVideoDriver();
+        const char *driver = Sdl.GetCurrentVideoDriver();
         const char *named = std::getenv("SDL_VIDEODRIVER");
         if ((named == nullptr || *named == '\0') && driver != nullptr &&
             (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
@@ -128,20 +114,23 @@ public:
             return false;
         }
         scale_ = ChooseScale(wantedScale, width, height);
-        window_ = SDL_CreateWindow("Brindmark Setup", SDL_WINDOWPOS_CENTERED,
+        window_ = Sdl.CreateWindow("Brindmark Setup", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width * scale_, height * scale_, 0);
         // The screen is drawn by the host's own pixel code: a plain window surface shows it,
         // without the GPU renderer (and its compiler) SDL would otherwise put behind it.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-            std::fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+        Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (window_ == nullptr || Sdl.GetWindowSurface(window_) == nullptr) {
+            std::fprintf(stderr, "cannot open the display: %s\n", Sdl.GetError());
             return false;
         }
-        WatchX11Window(window_);
+        if (!WatchX11Window(window_, why)) {
+            std::fprintf(stderr, "cannot open the display: %s\n", why.c_str());
+            return false;
+        }
         if (const char *path = Setting("AMIGA_HOST_INPUT")) {
             script_ = Script::Load(path);
         }
-        SDL_StartTextInput();
+        Sdl.StartTextInput();
         return true;
     }
 
@@ -154,20 +143,20 @@ public:
             return;
         }
         SDL_Event event;
-        if (SDL_PollEvent(&event)) {
+        if (Sdl.PollEvent(&event)) {
             Handle(event);
         } else if (script_ && !script_->Finished()) {
             script_->RunUntilInput();
             return;
         } else if (ticks.untilNextMicros) {
             const auto wait = static_cast<int>((*ticks.untilNextMicros + 999) / 1000);
-            if (SDL_WaitEventTimeout(&event, wait)) {
+            if (Sdl.WaitEventTimeout(&event, wait)) {
                 Handle(event);
             }
-        } else if (SDL_WaitEvent(&event)) {
+        } else if (Sdl.WaitEvent(&event)) {
             Handle(event);
         }
-        while (SDL_PollEvent(&event)) {
+        while (Sdl.PollEvent(&event)) {
             Handle(event);
         }
         if (X11WindowDestroyed()) {
@@ -186,7 +175,7 @@ private:
     void Show() {
         const PixelBuffer &screen = ComposeScreen();
         RowBand band = TakeChangedRows();
-        SDL_Surface *shown = SDL_GetWindowSurface(window_);
+        SDL_Surface *shown = Sdl.GetWindowSurface(window_);
         if (shown == nullptr) {
             return;
         }
@@ -199,18 +188,18 @@ private:
             return;
         }
         if (exposed_) {
-            SDL_UpdateWindowSurface(window_);
+            Sdl.UpdateWindowSurface(window_);
         } else if (band.first < band.last) {
             const SDL_Rect rect = {0, band.first * scale_, screen.width * scale_,
                                    (band.last - band.first) * scale_};
-            SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+            Sdl.UpdateWindowSurfaceRects(window_, &rect, 1);
         }
         exposed_ = false;
     }
 
     // Writes the screen's rows from first to before last into the surface, at scale.
     bool WriteRows(SDL_Surface *shown, const PixelBuffer &screen, int first, int last) {
-        if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) {
+        if (SDL_MUSTLOCK(shown) && Sdl.LockSurface(shown) != 0) {
             return false;
         }
         for (int y = first; y < last; y++) {
@@ -231,7 +220,7 @@ private:
                 if (directPalette_) {
                     std::memcpy(row, scaledRow_.data(), scaledRow_.size() * sizeof(uint32_t));
                 } else {
-                    SDL_ConvertPixels(static_cast<int>(scaledRow_.size()), 1,
+                    Sdl.ConvertPixels(static_cast<int>(scaledRow_.size()), 1,
                                       SDL_PIXELFORMAT_ARGB8888, scaledRow_.data(),
                                       static_cast<int>(scaledRow_.size() * sizeof(uint32_t)),
                                       shown->format->format, row, shown->pitch);
@@ -239,7 +228,7 @@ private:
             }
         }
         if (SDL_MUSTLOCK(shown)) {
-            SDL_UnlockSurface(shown);
+            Sdl.UnlockSurface(shown);
         }
         return true;
     }
@@ -252,14 +241,14 @@ private:
         for (int pen = 0; pen < 256; pen++) {
             const Rgb &c = PenColour(static_cast<uint8_t>(pen));
             palette_[pen] = directPalette_
-                                ? SDL_MapRGB(shown->format, c.r, c.g, c.b)
+                                ? Sdl.MapRGB(shown->format, c.r, c.g, c.b)
                                 : 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
         scaledRow_.assign(size_t(width_) * scale_, 0);
         exposed_ = true;
     }
 
-    static bool Shifted() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+    static bool Shifted() { return (Sdl.GetModState() & KMOD_SHIFT) != 0; }
 
     void Handle(const SDL_Event &event) {
         switch (event.type) {
@@ -284,7 +273,7 @@ private:
                 event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             int x = 0;
             int y = 0;
-            SDL_GetMouseState(&x, &y);
+            Sdl.GetMouseState(&x, &y);
             PointerWheel(x / scale_, y / scale_, -away);
             break;
         }
@@ -357,6 +346,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;
+    bool loaded_ = false; // SDL2's functions are there
     bool swallowText_ = false;
     SDL_Window *window_ = nullptr;
     const SDL_Surface *paletteFor_ = nullptr;
@@ -369,9 +359,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height) {
+std::unique_ptr<Presenter> CreateSdlPresenter(int width, int height, int scale) {
     auto presenter = std::make_unique<SdlPresenter>();
-    if (!presenter->Open(width, height)) {
+    if (!presenter->Open(width, height, scale)) {
         return nullptr;
     }
     return presenter;

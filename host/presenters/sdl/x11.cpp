@@ -4,7 +4,9 @@
 #include "host/presenters/sdl/x11.h"
 
 #include "host/core/fail.h"
+#include "host/core/shared_object.h"
 #include "host/presenters/presenter.h"
+#include "host/presenters/sdl/calls.h"
 
 #include <SDL_syswm.h>
 
@@ -15,6 +17,29 @@ namespace host {
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
+
+// The functions the watch calls: SDL2's that tells which window system shows the window, and
+// Xlib's, from the library SDL's X11 driver has loaded already.
+struct {
+    decltype(&SDL_GetWindowWMInfo) GetWindowWMInfo = nullptr;
+    decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+    decltype(&XSetIOErrorHandler) SetIOErrorHandler = nullptr;
+} Calls;
+
+bool LoadWindowInfo(std::string &why) {
+    void *sdl = OpenSharedObject(HOST_SDL2_SONAME, why);
+    return sdl != nullptr && TakeSharedFunction(sdl, HOST_SDL2_SONAME, "SDL_GetWindowWMInfo",
+                                                Calls.GetWindowWMInfo, why);
+}
+
+bool LoadXlib(std::string &why) {
+    void *xlib = OpenSharedObject(HOST_X11_SONAME, why);
+    return xlib != nullptr &&
+           TakeSharedFunction(xlib, HOST_X11_SONAME, "XSetErrorHandler", Calls.SetErrorHandler,
+                              why) &&
+           TakeSharedFunction(xlib, HOST_X11_SONAME, "XSetIOErrorHandler", Calls.SetIOErrorHandler,
+                              why);
+}
 
 ::Window Watched = 0;
 bool Destroyed = false;
@@ -39,16 +64,23 @@ int EndOnBrokenConnection(Display *) {
 
 } // namespace
 
-void WatchX11Window(SDL_Window *window) {
+bool WatchX11Window(SDL_Window *window, std::string &why) {
+    if (!LoadWindowInfo(why)) {
+        return false;
+    }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return;
+    if (!Calls.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    if (!LoadXlib(why)) {
+        return false;
     }
     Watched = info.info.x11.window;
-    EarlierErrorHandler = XSetErrorHandler(DropErrorsOfTheDestroyedWindow);
-    XSetIOErrorHandler(EndOnBrokenConnection);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    EarlierErrorHandler = Calls.SetErrorHandler(DropErrorsOfTheDestroyedWindow);
+    Calls.SetIOErrorHandler(EndOnBrokenConnection);
+    Sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
 void NoteX11Event(const SDL_Event &event) {
@@ -70,7 +102,9 @@ bool X11DisplayLost() {
 
 #else // SDL shows its windows by other means: there is nothing to watch.
 
-void WatchX11Window(SDL_Window *) {}
+bool WatchX11Window(SDL_Window *, std::string &) {
+    return true;
+}
 void NoteX11Event(const SDL_Event &) {}
 bool X11WindowDestroyed() {
     return false;

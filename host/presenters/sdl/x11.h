@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace host {
 
 // Takes over Xlib's error handlers for the desktop window; does nothing when SDL does not show
-// the window through X11.
-void WatchX11Window(SDL_Window *window);
+// the window through X11. False, with the reason in why, when Xlib's functions cannot be had.
+bool WatchX11Window(SDL_Window *window, std::string &why);
 
 // Takes note of an event SDL delivered: the window's DestroyNotify comes as an SDL_SYSWMEVENT.
 void NoteX11Event(const SDL_Event &event);

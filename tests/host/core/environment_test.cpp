@@ -75,27 +75,30 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
         {"AMIGA_HOST_FAIL", "OpenWindow:", "has no count"},
     };
     for (const Case &row : cases) {
-        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
-        // The scale is read by the SDL presenter alone, before it needs a display; a build
-        // without SDL has no such presenter to read it.
-        const bool scale = std::string(row.variable) == "AMIGA_HOST_SCALE";
-        if (scale && !HOST_WITH_SDL) {
-            continue;
+        // The scale belongs to the SDL presenter's window, but it is refused the same way
+        // whichever presenter runs, before any display is needed.
+        std::vector<const char *> displays = {"headless"};
+        if (std::string(row.variable) == "AMIGA_HOST_SCALE" && HOST_WITH_SDL) {
+            displays.push_back("sdl");
         }
-        std::vector<std::pair<std::string, std::string>> env = {
-            {"AMIGA_HOST_DISPLAY", scale ? "sdl" : "headless"},
-            {"AMIGA_HOST_INPUT", script},
-            {"AMIGA_HOST_ROOT", root.path().string()},
-            {row.variable, row.value}};
-        testing_support::ProcessResult run =
-            testing_support::RunProcess({testing_support::EditorPath()}, env);
-        EXPECT_EQ(run.exitStatus, 2) << run.err;
-        const std::string shown = row.shown.empty() ? row.value : row.shown;
-        EXPECT_EQ(run.err.rfind(std::string(row.variable) + "=" + shown + ": ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find(row.why), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("; it takes "), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_EQ(run.out, "");
+        for (const char *display : displays) {
+            SCOPED_TRACE(std::string(row.variable) + "=" + row.value + " under " + display);
+            std::vector<std::pair<std::string, std::string>> env = {
+                {"AMIGA_HOST_DISPLAY", display},
+                {"AMIGA_HOST_INPUT", script},
+                {"AMIGA_HOST_ROOT", root.path().string()},
+                {row.variable, row.value}};
+            testing_support::ProcessResult run =
+                testing_support::RunProcess({testing_support::EditorPath()}, env);
+            EXPECT_EQ(run.exitStatus, 2) << run.err;
+            const std::string shown = row.shown.empty() ? row.value : row.shown;
+            EXPECT_EQ(run.err.rfind(std::string(row.variable) + "=" + shown + ": ", 0), 0u)
+                << run.err;
+            EXPECT_NE(run.err.find(row.why), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("; it takes "), std::string::npos) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
     }
 
     // The same run with every variable unset or empty, which counts as unset, ends well: the
@@ -111,6 +114,53 @@ TEST(SettingRefusalTest, EveryVariableRefusesWhatItCannotTakeInOneLineWithStatus
         EXPECT_EQ(run.err, "") << empty;
     }
     EXPECT_FALSE(fs::exists(root.livePrefs()));
+}
+
+// A setting that takes away a part the program needs (a library, its interface, the screen) is
+// no mistake of the program's: the run ends as the program ends it, and the host adds one line
+// on standard error that names the setting as the cause.
+TEST(SettingRefusalTest, WhatASettingTakesAwayIsNamedInOneLine) {
+    TempRoot root;
+    const std::string script = (root.path() / "close.txt").string();
+    TempRoot::Write(script, "click 167 145\n");
+    const struct {
+        const char *variable;
+        const char *value;
+        std::string said;
+    } rows[] = {
+        {"AMIGA_HOST_LIBRARIES", "datatypes.library=missing",
+         "exec: OpenLibrary of datatypes.library gives NULL, as AMIGA_HOST_LIBRARIES says: "
+         "datatypes.library=missing\n"},
+        {"AMIGA_HOST_LIBRARIES", "intuition.library=49",
+         "exec: OpenLibrary version 50 of intuition.library gives NULL, as AMIGA_HOST_LIBRARIES "
+         "says: intuition.library=49\n"},
+        {"AMIGA_HOST_LIBRARIES", "graphics.library=nointerface",
+         "exec: GetInterface of graphics.library gives NULL, as AMIGA_HOST_LIBRARIES says: "
+         "graphics.library=nointerface\n"},
+        {"AMIGA_HOST_SCREEN", "none",
+         "intuition: there is no default public screen, as AMIGA_HOST_SCREEN=none says: "
+         "LockPubScreen and OpenWindowTagList give NULL\n"},
+    };
+    const std::vector<std::pair<std::string, std::string>> common = {
+        {"AMIGA_HOST_DISPLAY", "headless"},
+        {"AMIGA_HOST_INPUT", script},
+        {"AMIGA_HOST_ROOT", root.path().string()}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+        std::vector<std::pair<std::string, std::string>> env = common;
+        env.push_back({row.variable, row.value});
+        testing_support::ProcessResult run =
+            testing_support::RunProcess({testing_support::EditorPath()}, env);
+        EXPECT_EQ(run.exitStatus, 20);
+        EXPECT_EQ(run.err, row.said);
+    }
+    // A version the setting gives that still meets what the program asks for says nothing.
+    std::vector<std::pair<std::string, std::string>> env = common;
+    env.push_back({"AMIGA_HOST_LIBRARIES", "intuition.library=50"});
+    testing_support::ProcessResult run =
+        testing_support::RunProcess({testing_support::EditorPath()}, env);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 // Each setting's limits: the last value it takes runs, the first past it is refused, and a number
@@ -156,14 +206,10 @@ TEST(SettingRefusalTest, EachLimitIsTakenAndTheFirstValuePastItRefused) {
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
-        const bool scale = std::string(row.variable) == "AMIGA_HOST_SCALE";
-        if (scale && !HOST_WITH_SDL) {
-            continue;
-        }
         fs::remove(dump);
         testing_support::ProcessResult run =
             testing_support::RunProcess({testing_support::EditorPath()},
-                                        {{"AMIGA_HOST_DISPLAY", scale ? "sdl" : "headless"},
+                                        {{"AMIGA_HOST_DISPLAY", "headless"},
                                          {"AMIGA_HOST_INPUT", script},
                                          {"AMIGA_HOST_ROOT", root.path().string()},
                                          {row.variable, row.value}},

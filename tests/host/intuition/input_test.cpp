@@ -4,6 +4,9 @@
 
 #include "host/core/clock.h"
 
+#include <interfaces/gadtools.h>
+#include <libraries/gadtools.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +108,69 @@ TEST_F(IntuitionTest, ADraggedWindowStaysWhollyOnTheScreen) {
         EXPECT_EQ(window->TopEdge, row.top) << row.x << "," << row.y;
         Close(window);
     }
+}
+
+// The wheel turns the gadget under the pointer, found at the pointer's place in its window: in a
+// window away from the screen's top left corner, a turn over the list view scrolls it, and a turn
+// elsewhere in the window, at a place whose screen coordinates are a point of the list view in
+// the window's, does not.
+TEST_F(IntuitionTest, TheWheelTurnsTheListViewUnderThePointerInAWindowAwayFromTheOrigin) {
+    auto *gadTools = reinterpret_cast<GadToolsIFace *>(host::GadToolsMainInterface());
+    const int left = 240;
+    const int top = 150;
+    Window *window = Open(left, top, 300, 200, Frame | WFLG_ACTIVATE, IDCMP_GADGETUP);
+    ASSERT_NE(window, nullptr);
+    // Thirty entries, of which the view shows fewer.
+    std::vector<std::string> names(30);
+    std::vector<Node> nodes(names.size());
+    List list;
+    IExec->NewList(&list);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        names[i] = "entry " + std::to_string(i);
+        nodes[i].ln_Name = names[i].data();
+        IExec->AddTail(&list, &nodes[i]);
+    }
+    Screen *screen = Intuition()->LockPubScreen(nullptr);
+    APTR visualInfo = gadTools->GetVisualInfo(screen, TAG_DONE);
+    Gadget *context = nullptr;
+    Gadget *view = gadTools->CreateContext(&context);
+    // The list view covers the window from (20, 30) to (279, 179).
+    NewGadget ng{};
+    ng.ng_LeftEdge = 20;
+    ng.ng_TopEdge = 30;
+    ng.ng_Width = 260;
+    ng.ng_Height = 150;
+    ng.ng_VisualInfo = visualInfo;
+    view = gadTools->CreateGadget(LISTVIEW_KIND, view, &ng, GTLV_Labels, &list, TAG_DONE);
+    ASSERT_NE(view, nullptr);
+    Intuition()->AddGList(window, context, 0, -1, nullptr);
+    Intuition()->RefreshGList(context, window, nullptr, -1);
+
+    const struct {
+        const char *where;
+        int x, y; // on the screen
+        int notches;
+        ULONG top; // the list view's top afterwards, from the top
+    } rows[] = {
+        {"over the list view", left + 60, top + 100, 1, 3},
+        {"two notches near its bottom right corner", left + 270, top + 170, 2, 6},
+        {"beside it in the window, at the list view's window coordinates", left + 10, top + 15, 1,
+         0},
+        {"off the window, at the list view's window coordinates", 60, 100, 1, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.where);
+        gadTools->GT_SetGadgetAttrs(view, window, nullptr, GTLV_Top, 0, TAG_DONE);
+        host::PointerWheel(row.x, row.y, row.notches);
+        ULONG shownTop = ~0u;
+        gadTools->GT_GetGadgetAttrs(view, window, nullptr, GTLV_Top, &shownTop, TAG_DONE);
+        EXPECT_EQ(shownTop, row.top);
+    }
+
+    Close(window);
+    gadTools->FreeGadgets(context);
+    gadTools->FreeVisualInfo(visualInfo);
+    Intuition()->UnlockPubScreen(nullptr, screen);
 }
 
 // Ticks come ten a second, timed from when the window became active, to the active window

@@ -1,54 +1,30 @@
-// Tests of amiga-run on small executables made here, a few instructions each: what it refuses to
-// load, how it enters the program and hands back its result, and the crossing of an interface
-// call into the host and back.
+// Tests of the amiga-run command on small executables made here, a few instructions each: what it
+// refuses to load or to be asked, how it enters the program and hands back its result, and the
+// crossing of an interface call into the host and back.
+#include "tests/host/loader/elf_image.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
+using elf_image::Put;
 using testing_support::TempRoot;
 
-constexpr uint32_t LinkAddress = 0x01000000; // where the platform's linker puts a program
-constexpr uint32_t CodeOffset = 52 + 32;     // after the ELF header and one program header
-
-void PutBig(std::string &file, size_t at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        file[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
-    }
-}
-
-// An ELF32 big-endian PowerPC executable whose one segment holds the code, entered at its start.
+// An executable whose one segment holds the code, entered at its start; the code needs no
+// relocation, wherever it lies.
 std::string Executable(const std::vector<uint32_t> &code) {
-    std::string file(CodeOffset + 4 * code.size(), '\0');
-    file.replace(0, 4, "\177ELF");
-    file[4] = 1; // 32-bit
-    file[5] = 2; // big-endian
-    file[6] = 1;
-    PutBig(file, 16, 2, 2);  // an executable
-    PutBig(file, 18, 20, 2); // PowerPC
-    PutBig(file, 20, 1, 4);
-    PutBig(file, 24, LinkAddress + CodeOffset, 4);
-    PutBig(file, 28, 52, 4); // the program header table
-    PutBig(file, 40, 52, 2);
-    PutBig(file, 42, 32, 2);
-    PutBig(file, 44, 1, 2);
-    PutBig(file, 52, 1, 4); // a loadable segment: the whole file at the link address
-    PutBig(file, 56, 0, 4);
-    PutBig(file, 60, LinkAddress, 4);
-    PutBig(file, 64, LinkAddress, 4);
-    PutBig(file, 68, static_cast<uint32_t>(file.size()), 4);
-    PutBig(file, 72, static_cast<uint32_t>(file.size()), 4);
-    PutBig(file, 76, 5, 4);
-    for (size_t i = 0; i < code.size(); ++i) {
-        PutBig(file, CodeOffset + 4 * i, code[i], 4);
-    }
-    return file;
+    elf_image::Program program;
+    program.segments = {{elf_image::LinkAddress, code}};
+    return elf_image::Build(program);
 }
 
 testing_support::ProcessResult RunLoaded(const TempRoot &root, const std::string &file,
@@ -58,6 +34,14 @@ testing_support::ProcessResult RunLoaded(const TempRoot &root, const std::string
     std::vector<std::string> command = {AMIGA_RUN, path};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return testing_support::RunProcess(command);
+}
+
+// A refusal is one line on the error output, naming the program, and status 2.
+void ExpectRefused(const testing_support::ProcessResult &run, const std::string &path) {
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err.rfind("amiga-run: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 // The instructions the programs are made of.
@@ -79,18 +63,96 @@ TEST(LoaderTest, RefusesWhatIsNoExecutableOfTheCpuWithOneLine) {
         {"a shared object", 16, 3, 2},
         {"a program header table past the end", 28, 0xFFFFFF00, 4},
         {"a segment past the end of the file", 68, 0x10000, 4},
-        {"a segment larger in the file than in memory", 72, 16, 4},
+        {"a segment larger in the file than in memory", 72, 4, 4},
         {"an entry outside every segment", 24, 0x00100000, 4},
+        {"a section header table past the end", 32, 0xFFFFFF00, 4},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         TempRoot root;
         std::string file = Executable({0x3860002A, Return});
-        PutBig(file, row.at, row.value, row.bytes);
-        testing_support::ProcessResult run = RunLoaded(root, file);
+        Put(file, row.at, row.value, row.bytes);
+        ExpectRefused(RunLoaded(root, file), (root.path() / "program").string());
+    }
+}
+
+// None of these is read: a FIFO with no writer is not waited for, and the size of a file larger
+// than any program refuses it before a byte of it is read.
+TEST(LoaderTest, RefusesWhatIsNoPlainFileWithOneLine) {
+    const struct {
+        const char *what;
+        std::function<void(const std::filesystem::path &)> make;
+    } rows[] = {
+        {"a drawer", [](const std::filesystem::path &p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::filesystem::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device",
+         [](const std::filesystem::path &p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a file of 3 GB",
+         [](const std::filesystem::path &p) {
+             TempRoot::Write(p, "\177ELF");
+             std::filesystem::resize_file(p, uintmax_t{3} << 30);
+         }},
+        {"nothing at all", [](const std::filesystem::path &) {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TempRoot root;
+        const std::filesystem::path path = root.path() / "program";
+        row.make(path);
+        ExpectRefused(testing_support::RunProcess({AMIGA_RUN, path.string()}), path.string());
+    }
+}
+
+// The place must be a page of the 32-bit address space above 0, in hexadecimal with 0x or in
+// decimal; and a place where the program does not fit is refused when the file is loaded.
+TEST(LoaderTest, LoadAtTakesAPage) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } rows[] = {
+        {{"--load-at", "0x02348000"}, 42, ""},
+        {{"--load-at", "0X7FFF0000"}, 42, ""},
+        {{"--load-at", "37011456"}, 42, ""}, // 0x0234C000
+        {{"--load-at", "0x01000000"}, 42, ""},
+        {{"--load-at", "0x02348800"}, 2, "'0x02348800'"},
+        {{"--load-at", "4097"}, 2, "'4097'"},
+        {{"--load-at", "0"}, 2, "'0'"},
+        {{"--load-at", "0x"}, 2, "'0x'"},
+        {{"--load-at", "-4096"}, 2, "'-4096'"},
+        {{"--load-at", "0x100000000"}, 2, "'0x100000000'"},
+        {{"--load-at", "0x1000 "}, 2, "'0x1000 '"},
+        {{"--load-at", "0x1000g"}, 2, "'0x1000g'"},
+        {{"--load-at", ""}, 2, "''"},
+    };
+    TempRoot root;
+    const std::string path = (root.path() / "program").string();
+    TempRoot::Write(path, Executable({0x3860002A, Return}));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments[1]);
+        std::vector<std::string> command = {AMIGA_RUN};
+        command.insert(command.end(), row.arguments.begin(), row.arguments.end());
+        command.push_back(path);
+        testing_support::ProcessResult run = testing_support::RunProcess(command);
+        EXPECT_EQ(run.exitStatus, row.status);
+        if (row.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.err, "amiga-run: --load-at takes a page's address (a multiple of 4096 "
+                               "above 0, as 0x02000000), not " +
+                                   row.err + "\n");
+        }
+    }
+}
+
+TEST(LoaderTest, ACommandWithoutAProgramGetsTheUsage) {
+    for (const std::vector<std::string> &command : {std::vector<std::string>{AMIGA_RUN},
+                                                    {AMIGA_RUN, "--load-at"},
+                                                    {AMIGA_RUN, "--load-at", "0x02000000"}}) {
+        SCOPED_TRACE(command.size());
+        testing_support::ProcessResult run = testing_support::RunProcess(command);
         EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.err.rfind("amiga-run: " + (root.path() / "program").string() + ": ", 0), 0u)
-            << run.err;
+        EXPECT_NE(run.err.find("amiga-run"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
 }

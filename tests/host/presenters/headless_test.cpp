@@ -152,6 +152,13 @@ TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThreeOrTwo) {
         {"unknown key", "key F11\n", "", "unknown key", 3},
         {"no script at all", "", "-", "AMIGA_HOST_INPUT", 3},
         {"script missing", "", "/nonexistent/input.txt", "cannot read", 2},
+        // A file the script writes and cannot is no success: the buffered bytes fail at the
+        // close at the latest.
+        {"dump into a missing drawer", "dump /nonexistent/screen.json\n", "",
+         "line 1: cannot write /nonexistent/screen.json", 3},
+        {"dump onto a full disk", "dump /dev/full\n", "", "line 1: cannot write /dev/full", 3},
+        {"pens onto a full disk", "ticks 1\npens /dev/full\n", "", "line 2: cannot write /dev/full",
+         3},
     };
     for (const auto &row : rows) {
         std::vector<std::pair<std::string, std::string>> env;
@@ -171,6 +178,57 @@ TEST_F(HeadlessRun, RunsThatCannotGoOnEndWithStatusThreeOrTwo) {
         // What the program still holds when the run is cut short is not reported as its leak.
         EXPECT_EQ(result.err.find("still held"), std::string::npos)
             << row.name << ": " << result.err;
+    }
+}
+
+// The libraries a part of the host needs are loaded when that part runs, and only then, by the
+// dynamic loader's own account of the run.
+TEST_F(HeadlessRun, APartsLibrariesAreLoadedOnlyWhenThePartRuns) {
+    const struct {
+        const char *name;
+        bool built;
+        const char *display;
+        std::string script;
+        std::vector<std::string> loaded, notLoaded;
+    } rows[] = {
+        {"headless", true, "headless", "click 45 35\n", {}, {"libSDL2", "libX11", "libpng"}},
+        {"a snapshot",
+         HOST_WITH_PNG,
+         "headless",
+         WithDir("snapshot %DIR%/screen.png\nclick 45 35\n", dir_),
+         {"libpng"},
+         {"libSDL2", "libX11"}},
+        {"the SDL display", HOST_WITH_SDL, "sdl", "click 45 35\n", {"libSDL2"}, {"libpng"}},
+    };
+    for (const auto &row : rows) {
+        if (!row.built) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        const fs::path record = File("loaded");
+        const ProcessResult result = Run(row.script, row.display,
+                                         {{"SDL_VIDEODRIVER", "offscreen"},
+                                          {"LD_DEBUG", "files"},
+                                          {"LD_DEBUG_OUTPUT", record.string()},
+                                          // As in the SDL run below: the drivers SDL unloads keep
+                                          // what the leak checker can no longer name.
+                                          {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        std::string loaded;
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().rfind("loaded.", 0) == 0) {
+                std::ifstream in(entry.path());
+                loaded.append(std::istreambuf_iterator<char>(in), {});
+                fs::remove(entry.path());
+            }
+        }
+        ASSERT_NE(loaded.find("file=libc.so"), std::string::npos) << "no record: " << loaded;
+        for (const std::string &library : row.loaded) {
+            EXPECT_NE(loaded.find("file=" + library), std::string::npos) << library;
+        }
+        for (const std::string &library : row.notLoaded) {
+            EXPECT_EQ(loaded.find("file=" + library), std::string::npos) << library;
+        }
     }
 }
 
@@ -218,20 +276,20 @@ TEST_F(HeadlessRun, WithoutSdlADisplayPresentStillMeansHeadless) {
     EXPECT_EQ(result.out.substr(result.out.size() - 7), "closed\n");
 }
 
-// Headless with no script, the one line says what is missing: a display, or, where a display
-// is there, the SDL2 this build was made without.
+// Headless with no script, the one line says what is missing: a display, or the SDL2 this
+// build was made without, which no display can make up for.
 TEST_F(HeadlessRun, WithoutAScriptTheLineSaysWhatIsMissing) {
     const struct {
         const char *name;
         const char *display; // DISPLAY
-        bool inSdlBuilds;    // an SDL build would show the screen on the display instead
-        const char *said;
+        const char *said;    // in this build; nullptr: it shows the screen on the display
     } rows[] = {
-        {"no display", "", true, "No display to show the screen on"},
-        {"a display but no SDL2", ":0", false, "This build has no SDL2"},
+        {"no display", "",
+         HOST_WITH_SDL ? "No display to show the screen on" : "This build has no SDL2"},
+        {"a display", ":0", HOST_WITH_SDL ? nullptr : "This build has no SDL2"},
     };
     for (const auto &row : rows) {
-        if (HOST_WITH_SDL && !row.inSdlBuilds) {
+        if (row.said == nullptr) {
             continue;
         }
         SCOPED_TRACE(row.name);
@@ -242,6 +300,9 @@ TEST_F(HeadlessRun, WithoutAScriptTheLineSaysWhatIsMissing) {
         EXPECT_EQ(result.exitStatus, 3);
         EXPECT_EQ(result.err.find(row.said), 0u) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        // Only a build with SDL2 can use a display.
+        EXPECT_EQ(result.err.find("DISPLAY") != std::string::npos, bool(HOST_WITH_SDL))
+            << result.err;
     }
 }
 
