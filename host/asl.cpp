@@ -115,9 +115,8 @@ int FileRequesterCount() {
 struct Interface *AslMainInterface() {
     static AslIFace iface = {
         .Data = {},
-        .AllocAslRequest = AllocAslRequest,
-        .AslRequest = AslRequest,
-        .FreeAslRequest = FreeAslRequest,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/asl.def"
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

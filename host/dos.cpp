@@ -102,10 +102,8 @@ LONG Printf(CONST_STRPTR format, ...) {
 struct Interface *DosMainInterface() {
     static DOSIFace iface = {
         .Data = {},
-        .Lock = Lock,
-        .UnLock = UnLock,
-        .Delay = Delay,
-        .Printf = Printf,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/dos.def"
     };
     return reinterpret_cast<Interface *>(&iface);
 }

@@ -38,6 +38,7 @@ std::vector<LibraryState> &Libraries() {
             state.base.lib_Node.ln_Type = NT_LIBRARY;
             state.base.lib_Node.ln_Name = const_cast<char *>(state.row->name);
             state.base.lib_Version = state.row->version;
+            state.base.lib_Revision = state.row->revision;
         }
         return states;
     }();
@@ -204,29 +205,8 @@ void DropInterface(struct Interface *iface) {
 struct Interface *ExecMainInterface() {
     static ExecIFace iface = {
         .Data = {},
-        .OpenLibrary = exec::OpenLibrary,
-        .CloseLibrary = exec::CloseLibrary,
-        .GetInterface = exec::GetInterface,
-        .DropInterface = exec::DropInterface,
-        .FindTask = exec::FindTask,
-        .AllocSignal = exec::AllocSignal,
-        .FreeSignal = exec::FreeSignal,
-        .Signal = exec::Signal,
-        .SetSignal = exec::SetSignal,
-        .Wait = exec::Wait,
-        .CreateMsgPort = exec::CreateMsgPort,
-        .DeleteMsgPort = exec::DeleteMsgPort,
-        .PutMsg = exec::PutMsg,
-        .GetMsg = exec::GetMsg,
-        .ReplyMsg = exec::ReplyMsg,
-        .NewList = exec::NewList,
-        .AddHead = exec::AddHead,
-        .AddTail = exec::AddTail,
-        .Remove = exec::Remove,
-        .RemHead = exec::RemHead,
-        .Forbid = exec::Forbid,
-        .Permit = exec::Permit,
-        .FreeSysObject = exec::FreeSysObject,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/exec.def"
     };
     return reinterpret_cast<Interface *>(&iface);
 }

@@ -335,18 +335,8 @@ int GadToolsGadgetCount() {
 struct Interface *GadToolsMainInterface() {
     static GadToolsIFace iface = {
         .Data = {},
-        .CreateContext = CreateContext,
-        .CreateGadgetA = CreateGadgetA,
-        .FreeGadgets = FreeGadgets,
-        .GetVisualInfoA = GetVisualInfoA,
-        .FreeVisualInfo = FreeVisualInfo,
-        .GT_SetGadgetAttrsA = GT_SetGadgetAttrsA,
-        .GT_GetGadgetAttrsA = GT_GetGadgetAttrsA,
-        .GT_GetIMsg = GT_GetIMsg,
-        .GT_ReplyIMsg = GT_ReplyIMsg,
-        .GT_BeginRefresh = GT_BeginRefresh,
-        .GT_EndRefresh = GT_EndRefresh,
-        .GT_RefreshWindow = GT_RefreshWindow,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/gadtools.def"
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

@@ -46,11 +46,8 @@ void RectFill(RastPort *rp, WORD xMin, WORD yMin, WORD xMax, WORD yMax) {
 struct Interface *GraphicsMainInterface() {
     static GraphicsIFace iface{
         .Data = {},
-        .SetAPen = SetAPen,
-        .SetBPen = SetBPen,
-        .Move = Move,
-        .Draw = Draw,
-        .RectFill = RectFill,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/graphics.def"
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

@@ -255,9 +255,8 @@ LONG LastIconError() {
 struct Interface *IconMainInterface() {
     static IconIFace iface = {
         .Data = {},
-        .GetDiskObject = GetDiskObject,
-        .FreeDiskObject = FreeDiskObject,
-        .FindToolType = FindToolType,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/icon.def"
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

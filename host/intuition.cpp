@@ -295,14 +295,8 @@ namespace host {
 struct Interface *IntuitionMainInterface() {
     static IntuitionIFace iface{
         .Data = {},
-        .LockPubScreen = intuition::LockPubScreen,
-        .UnlockPubScreen = intuition::UnlockPubScreen,
-        .OpenWindowTagList = intuition::OpenWindowTagList,
-        .CloseWindow = intuition::CloseWindow,
-        .ModifyIDCMP = intuition::ModifyIDCMP,
-        .AddGList = intuition::AddGList,
-        .RefreshGList = intuition::RefreshGList,
-        .EasyRequestArgs = intuition::EasyRequestArgs,
+#define HOST_CALL(name, offset, function) .name = function,
+#include "host/intuition.def"
     };
     return reinterpret_cast<struct Interface *>(&iface);
 }

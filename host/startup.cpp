@@ -8,6 +8,7 @@
 #include "host/dos.h"
 #include "host/exec.h"
 #include "host/gadtools.h"
+#include "host/icon.h"
 #include "host/intuition.h"
 
 #include <proto/dos.h>
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,6 @@ struct DOSIFace *IDOS = nullptr;
 namespace host {
 namespace {
 
-// What a program holds of one library: one text per kind of resource still held.
-using Held = std::vector<std::string>;
-
 // "3 visual informations" for a count that is not 0.
 void Count(Held &held, int count, const char *one, const char *many) {
     if (count != 0) {
@@ -36,6 +35,9 @@ void Count(Held &held, int count, const char *one, const char *many) {
     }
 }
 
+} // namespace
+
+// What a program still holds of each library, as its row of host/core/libraries.def names it.
 Held HeldOfExec() {
     Held held;
     for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
@@ -80,23 +82,27 @@ Held HeldOfAsl() {
     return held;
 }
 
-// library     what the program holds of it
-const struct {
-    const char *library;
-    Held (*held)();
-} HeldResources[] = {
-    {"exec", HeldOfExec},         {"dos", HeldOfDos}, {"intuition", HeldOfIntuition},
-    {"gadtools", HeldOfGadTools}, {"asl", HeldOfAsl},
-};
+Held HeldOfIcon() {
+    Held held;
+    Count(held, DiskObjectCount(), "disk object", "disk objects");
+    return held;
+}
+
+namespace {
 
 // Anything still held here was taken by the program and never given back.
 void ReportHeldResources() {
     if (ProgramEndedEarly()) {
         return;
     }
-    for (const auto &row : HeldResources) {
-        for (const std::string &what : row.held()) {
-            std::fprintf(stderr, "%s: %s still held at exit\n", row.library, what.c_str());
+    for (const HostLibrary *row = HostLibraries; row->name != nullptr; ++row) {
+        if (row->held == nullptr) {
+            continue;
+        }
+        // "exec" for exec.library
+        const std::string library(row->name, std::strcspn(row->name, "."));
+        for (const std::string &what : row->held()) {
+            std::fprintf(stderr, "%s: %s still held at exit\n", library.c_str(), what.c_str());
         }
     }
 }

@@ -3,7 +3,7 @@
 # the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, bounded runs of the
 # settings reader's fuzzer and of amiga-run's reader of executables, and the suite built for the
 # editor's own CPU, 32-bit big-endian PowerPC, run under qemu; with BRINDMARK_SDK_INCLUDE set,
-# also scripts/check-sdk.sh, scripts/check-layouts.sh and scripts/check-loader-slots.sh, and with
+# also scripts/check-sdk.sh, scripts/check-layouts.sh and scripts/check-loader-calls.py, and with
 # BRINDMARK_PLATFORM_TOOLCHAIN set, scripts/check-platform.sh and the editor's end-to-end tests
 # against the program it makes, run by amiga-run.
 set -euo pipefail
@@ -54,9 +54,15 @@ if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     bash "$top/scripts/check-sdk.sh" "$BRINDMARK_SDK_INCLUDE"
     echo "== the structures' layouts against the SDK headers"
     bash "$top/scripts/check-layouts.sh" "$BRINDMARK_SDK_INCLUDE"
-    echo "== amiga-run's tables of the platform's layouts against the SDK"
-    bash "$top/scripts/check-loader-slots.sh" "$top/build-ppc" "$BRINDMARK_SDK_INCLUDE" \
-        "${BRINDMARK_PLATFORM_TOOLCHAIN:-}"
+    echo "== amiga-run's tables of the platform's calls against the SDK"
+    # Where the PowerPC build made the editor with the platform's compiler, the C library calls
+    # it and the loader's test programs forward between them are the ones served.
+    programs=()
+    if [ -f "$top/build-ppc/tests/amigaos/editor/brindmark-setup" ]; then
+        programs=("$top/build-ppc/tests/amigaos/editor/brindmark-setup"
+                  "$top"/tests/host/loader/programs/bin/*)
+    fi
+    python3 "$top/scripts/check-loader-calls.py" "$BRINDMARK_SDK_INCLUDE" "${programs[@]}"
 fi
 
 # Only where the platform's cross compiler is at hand (never in CI): the program built for it.

@@ -11,12 +11,11 @@
 #include <exec/libraries.h>
 #include <exec/ports.h>
 #include <exec/tasks.h>
-#include <utility/tagitem.h>
+#include <interfaces/exec.h>
 
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
-
-struct Interface;
 
 namespace host::exec {
 
@@ -43,30 +42,8 @@ struct Ownership {
 
 Ownership &TheOwnership();
 
-// The calls, as IExec offers them.
-struct Library *OpenLibrary(CONST_STRPTR name, ULONG version);
-APTR CloseLibrary(struct Library *library);
-struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG version,
-                               const struct TagItem *tags);
-void DropInterface(struct Interface *iface);
-struct Task *FindTask(CONST_STRPTR name);
-BYTE AllocSignal(BYTE signalNum);
-void FreeSignal(BYTE signalNum);
-void Signal(struct Task *task, ULONG signals);
-ULONG SetSignal(ULONG newSignals, ULONG signalMask);
-ULONG Wait(ULONG signalSet);
-struct MsgPort *CreateMsgPort();
-void DeleteMsgPort(struct MsgPort *port);
-void FreeSysObject(ULONG type, APTR object);
-void PutMsg(struct MsgPort *port, struct Message *message);
-struct Message *GetMsg(struct MsgPort *port);
-void ReplyMsg(struct Message *message);
-void NewList(struct List *list);
-void AddHead(struct List *list, struct Node *node);
-void AddTail(struct List *list, struct Node *node);
-void Remove(struct Node *node);
-struct Node *RemHead(struct List *list);
-void Forbid();
-void Permit();
+// The calls, each declared with the type of its member of IExec (host/exec.def).
+#define HOST_CALL(name, offset, function) std::remove_pointer_t<decltype(ExecIFace::name)> name;
+#include "host/exec.def"
 
 } // namespace host::exec

@@ -1,11 +1,15 @@
-// The two crossings between the program and the host, in the assembly of 32-bit PowerPC, and
-// the stubs that lead each interface slot into the first of them.
+// The two crossings between the program and the host, in the assembly of 32-bit PowerPC, the
+// stubs that lead each slot served into the first of them, and the trace of the crossings.
 #include "host/loader/bridge.h"
+
+#include "host/core/environment.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/mman.h>
+#include <vector>
 
 namespace host::loader {
 namespace {
@@ -139,10 +143,64 @@ namespace {
 // Each stub: lis r11,slot@h; ori r11,r11,slot@l; lis r12,entry@h; ori r12,r12,entry@l;
 // mtctr r12; bctr.
 constexpr size_t StubWords = 6;
-constexpr size_t StubsPerBlock = 4096;
+constexpr size_t StubsPerBlock = 1024;
 
 extern "C" uint32_t LoaderDispatch(const Slot *slot, uint32_t *regs, const uint32_t *stack) {
     return slot->call(*slot, CallFrame{regs, stack});
+}
+
+// The trace: one line for each crossing, written when the call comes back, with its result.
+// The calls under way are kept, so that one that ends the program is written too.
+struct CallUnderWay {
+    const Slot *slot;
+    CallFrame frame;
+};
+
+std::vector<CallUnderWay> &CallsUnderWay() {
+    static std::vector<CallUnderWay> &calls = *new std::vector<CallUnderWay>;
+    return calls;
+}
+
+void WriteTraceLine(const Slot &slot, const CallFrame &frame, const uint32_t *result) {
+    std::string line = "amiga-run: ";
+    line += slot.library;
+    line += ' ';
+    line += slot.row->name;
+    slot.row->show(frame, result, line);
+    if (result == nullptr) {
+        line += ", which ended the program";
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+}
+
+extern "C" uint32_t LoaderDispatchTraced(const Slot *slot, uint32_t *regs, const uint32_t *stack) {
+    const CallFrame frame{regs, stack};
+    CallsUnderWay().push_back({slot, frame});
+    const uint32_t result = slot->call(*slot, frame);
+    CallsUnderWay().pop_back();
+    WriteTraceLine(*slot, frame, &result);
+    return result;
+}
+
+// The calls the program was in when it ended, innermost first.
+void WriteCallsUnderWay() {
+    for (auto it = CallsUnderWay().rbegin(); it != CallsUnderWay().rend(); ++it) {
+        WriteTraceLine(*it->slot, it->frame, nullptr);
+    }
+}
+
+// AMIGA_HOST_TRACE: what to trace; only the calls over the crossing so far.
+bool TracesCalls() {
+    bool calls = false;
+    for (std::string_view item : ListSetting("AMIGA_HOST_TRACE")) {
+        if (item != "calls") {
+            RefuseSetting("AMIGA_HOST_TRACE", Setting("AMIGA_HOST_TRACE"),
+                          Quoted(item) + " is nothing to trace", "calls");
+        }
+        calls = true;
+    }
+    return calls;
 }
 
 uint32_t Word(const void *pointer) {
@@ -158,6 +216,32 @@ void *MapOrEnd(size_t size, int protection, const char *what) {
     return at;
 }
 
+// Room for one more stub's words.
+uint32_t *NewStub() {
+    static uint32_t *block = nullptr;
+    static size_t used = StubsPerBlock;
+    if (used == StubsPerBlock) {
+        block = static_cast<uint32_t *>(
+            MapOrEnd(StubsPerBlock * StubWords * 4, PROT_READ | PROT_WRITE | PROT_EXEC, "stubs"));
+        used = 0;
+    }
+    return block + StubWords * used++;
+}
+
+// Fills a stub: lis first,a@h; ori first,first,a@l; lis r12,b@h; ori r12,r12,b@l; mtctr r12;
+// bctr. It loads a into register first and goes on at b.
+uint32_t FillStub(uint32_t *stub, uint32_t first, uint32_t a, uint32_t b) {
+    stub[0] = 0x3C000000u | (first << 21) | (a >> 16);
+    stub[1] = 0x60000000u | (first << 21) | (first << 16) | (a & 0xFFFFu);
+    stub[2] = 0x3D800000u | (b >> 16);
+    stub[3] = 0x618C0000u | (b & 0xFFFFu);
+    stub[4] = 0x7D8903A6u;
+    stub[5] = 0x4E800420u;
+    __builtin___clear_cache(reinterpret_cast<char *>(stub),
+                            reinterpret_cast<char *>(stub + StubWords));
+    return Word(stub);
+}
+
 } // namespace
 
 void PrepareCrossing(uint32_t programStackSize) {
@@ -167,7 +251,12 @@ void PrepareCrossing(uint32_t programStackSize) {
     asm volatile("mr %0,2\n\tmr %1,13" : "=r"(r2), "=r"(r13));
     TheCrossing.hostR2 = r2;
     TheCrossing.hostR13 = r13;
-    TheCrossing.dispatch = Word(reinterpret_cast<const void *>(&LoaderDispatch));
+    const bool traced = TracesCalls();
+    TheCrossing.dispatch =
+        Word(reinterpret_cast<const void *>(traced ? &LoaderDispatchTraced : &LoaderDispatch));
+    if (traced) {
+        std::atexit(WriteCallsUnderWay);
+    }
     // The program keeps glibc's thread pointer in r2, which its code never touches, so that a
     // signal taken while it runs finds the host's.
     TheCrossing.programR2 = r2;
@@ -181,28 +270,45 @@ void PrepareCrossing(uint32_t programStackSize) {
     TheCrossing.programStack = Word(base + guard + programStackSize - 64);
 }
 
+void ShowText(const char *text, std::string &line) {
+    if (text == nullptr) {
+        line += "NULL";
+        return;
+    }
+    constexpr size_t Shown = 60;
+    line += '"';
+    size_t n = 0;
+    for (; text[n] != '\0' && n < Shown; ++n) {
+        const auto c = static_cast<unsigned char>(text[n]);
+        if (c == '"' || c == '\\') {
+            line += '\\';
+            line += static_cast<char>(c);
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            line += escaped;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    line += '"';
+    if (text[n] != '\0') {
+        line += "...";
+    }
+}
+
+uint32_t HostSignalEntry(void (*handler)(int, siginfo_t *, void *)) {
+    // r13 is loaded with the host's; r2 is the host's all along.
+    return FillStub(NewStub(), 13, TheCrossing.hostR13,
+                    Word(reinterpret_cast<const void *>(handler)));
+}
+
 uint32_t MakeStub(Slot *slot) {
     slot->crossing = &TheCrossing;
-    static uint32_t *block = nullptr;
-    static size_t used = StubsPerBlock;
-    if (used == StubsPerBlock) {
-        block = static_cast<uint32_t *>(
-            MapOrEnd(StubsPerBlock * StubWords * 4, PROT_READ | PROT_WRITE | PROT_EXEC, "stubs"));
-        used = 0;
-    }
-    uint32_t *stub = block + used * StubWords;
-    ++used;
-    uint32_t at = Word(slot);
-    uint32_t entry = Word(reinterpret_cast<const void *>(&LoaderEnterHost));
-    stub[0] = 0x3D600000u | (at >> 16);
-    stub[1] = 0x616B0000u | (at & 0xFFFFu);
-    stub[2] = 0x3D800000u | (entry >> 16);
-    stub[3] = 0x618C0000u | (entry & 0xFFFFu);
-    stub[4] = 0x7D8903A6u;
-    stub[5] = 0x4E800420u;
-    __builtin___clear_cache(reinterpret_cast<char *>(stub),
-                            reinterpret_cast<char *>(stub + StubWords));
-    return Word(stub);
+    return FillStub(NewStub(), 11, Word(slot),
+                    Word(reinterpret_cast<const void *>(&LoaderEnterHost)));
 }
 
 uint32_t CallProgram(uint32_t address, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {

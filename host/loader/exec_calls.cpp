@@ -1,11 +1,12 @@
 // exec's calls at their offsets in the platform's interface. Libraries and interfaces are the
-// host's, opened and counted by the host's exec, except the two that only the platform's C
-// library start-up opens: utility.library, of which it takes just the interface, and
-// newlib.library, the C library itself, which this loader serves (newlib.cpp).
+// host's, opened and counted by the host's exec, except the ones that only the platform's C
+// library start-up opens (host/core/libraries.def): utility.library, of which it takes just the
+// interface, and newlib.library, the C library itself, which this loader serves (newlib.cpp).
 #include "host/loader/exec_calls.h"
 
 #include "host/loader/forward.h"
 
+#include <exec/execbase.h>
 #include <proto/exec.h>
 
 #include <cstdio>
@@ -16,27 +17,26 @@
 namespace host::loader {
 namespace {
 
-// A library the loader serves itself.
+// The base and the one interface of a library the loader serves itself.
 struct OwnLibrary {
-    const char *name;
-    uint16_t version;
-    uint16_t revision;
-    uint32_t base = 0;
+    Library *base = nullptr;
     PlatformInterface *iface = nullptr;
 };
 
-// name              version  revision
-// clang-format off
-OwnLibrary OwnLibraries[] = {
-    {"utility.library", 54,  16},
-    {"newlib.library",  53,  30},
-};
-// clang-format on
+std::map<const PlatformLibrary *, OwnLibrary> &OwnLibraries() {
+    static std::map<const PlatformLibrary *, OwnLibrary> own;
+    return own;
+}
 
 // Which library each base the host's exec handed out is, for its interfaces.
-std::map<uint32_t, std::string> &HostBases() {
-    static std::map<uint32_t, std::string> bases;
+std::map<const Library *, std::string> &HostBases() {
+    static std::map<const Library *, std::string> bases;
     return bases;
+}
+
+// An interface as the program holds it: its words.
+struct Interface *ProgramView(const PlatformInterface &iface) {
+    return reinterpret_cast<struct Interface *>(iface.words);
 }
 
 // The platform interface standing for each host interface.
@@ -45,150 +45,97 @@ std::map<struct Interface *, PlatformInterface *> &Wrapped() {
     return wrapped;
 }
 
-template <typename T>
-void Put(uint32_t base, uint32_t offset, T value) {
-    std::memcpy(FromWord<unsigned char *>(base) + offset, &value, sizeof value);
-}
-
-template <typename T>
-T Get(uint32_t base, uint32_t offset) {
-    T value;
-    std::memcpy(&value, FromWord<unsigned char *>(base) + offset, sizeof value);
-    return value;
-}
-
-uint32_t MakeLibraryBase(uint32_t size, const char *name, uint16_t version, uint16_t revision) {
-    uint32_t base = ToWord(new unsigned char[size]());
-    Put(base, LibNameOffset, ToWord(name));
-    Put(base, LibVersionOffset, version);
-    Put(base, LibRevisionOffset, revision);
-    return base;
+void Describe(Library &base, const PlatformLibrary &library) {
+    base.lib_Node.ln_Type = NT_LIBRARY;
+    base.lib_Node.ln_Name = const_cast<char *>(library.name);
+    base.lib_Version = library.version;
+    base.lib_Revision = library.revision;
 }
 
 OwnLibrary *FindOwn(const char *name) {
-    for (OwnLibrary &own : OwnLibraries) {
-        if (name != nullptr && std::strcmp(own.name, name) == 0) {
+    for (auto &[library, own] : OwnLibraries()) {
+        if (name != nullptr && std::strcmp(library->name, name) == 0) {
             return &own;
         }
     }
     return nullptr;
 }
 
-OwnLibrary *OwnOfBase(uint32_t base) {
-    for (OwnLibrary &own : OwnLibraries) {
-        if (base != 0 && own.base == base) {
+OwnLibrary *OwnOfBase(const Library *base) {
+    for (auto &[library, own] : OwnLibraries()) {
+        if (base != nullptr && own.base == base) {
             return &own;
         }
     }
     return nullptr;
-}
-
-uint32_t OpenLibrary(const Slot &, const CallFrame &frame) {
-    return OpenLibraryForProgram(FromWord<const char *>(frame.regs[1]), frame.regs[2]);
-}
-
-uint32_t CloseLibrary(const Slot &, const CallFrame &frame) {
-    CloseLibraryForProgram(frame.regs[1]);
-    return 0;
-}
-
-uint32_t GetInterface(const Slot &, const CallFrame &frame) {
-    return GetInterfaceForProgram(frame.regs[1], FromWord<const char *>(frame.regs[2]),
-                                  frame.regs[3], frame.regs[4]);
-}
-
-uint32_t DropInterface(const Slot &, const CallFrame &frame) {
-    DropInterfaceForProgram(frame.regs[1]);
-    return 0;
 }
 
 // The start-up code raises an alert when a library it needs does not open; here that is a line
 // on the error output, and the start-up goes on to end the program.
-uint32_t Alert(const Slot &, const CallFrame &frame) {
-    std::fprintf(stderr, "amiga-run: alert %08lX\n", static_cast<unsigned long>(frame.regs[1]));
-    return 0;
+void AlertForProgram(uint32_t code) {
+    std::fprintf(stderr, "amiga-run: alert %08lX\n", static_cast<unsigned long>(code));
 }
 
 } // namespace
 
-// offset  call            host call
-// clang-format off
-const SlotRow ExecRows[] = {
-    {76,  "AddHead",       Method<&ExecIFace::AddHead>::Call},
-    {88,  "AddTail",       Method<&ExecIFace::AddTail>::Call},
-    {156, "Forbid",        Method<&ExecIFace::Forbid>::Call},
-    {200, "Permit",        Method<&ExecIFace::Permit>::Call},
-    {208, "RemHead",       Method<&ExecIFace::RemHead>::Call},
-    {216, "Remove",        Method<&ExecIFace::Remove>::Call},
-    {260, "FindTask",      Method<&ExecIFace::FindTask>::Call},
-    {276, "AllocSignal",   Method<&ExecIFace::AllocSignal>::Call},
-    {280, "FreeSignal",    Method<&ExecIFace::FreeSignal>::Call},
-    {288, "SetSignal",     Method<&ExecIFace::SetSignal>::Call},
-    {292, "Signal",        Method<&ExecIFace::Signal>::Call},
-    {296, "Wait",          Method<&ExecIFace::Wait>::Call},
-    {308, "CreateMsgPort", Method<&ExecIFace::CreateMsgPort>::Call},
-    {316, "DeleteMsgPort", Method<&ExecIFace::DeleteMsgPort>::Call},
-    {324, "GetMsg",        Method<&ExecIFace::GetMsg>::Call},
-    {328, "PutMsg",        Method<&ExecIFace::PutMsg>::Call},
-    {336, "ReplyMsg",      Method<&ExecIFace::ReplyMsg>::Call},
-    {424, "OpenLibrary",   OpenLibrary},
-    {428, "CloseLibrary",  CloseLibrary},
-    {448, "GetInterface",  GetInterface},
-    {456, "DropInterface", DropInterface},
-    {572, "Alert",         Alert},
-    {708, "FreeSysObject", Method<&ExecIFace::FreeSysObject>::Call},
-    {724, "NewList",       Method<&ExecIFace::NewList>::Call},
-    {0,   nullptr,         nullptr},
+#define IFACE ExecIFace
+#define CALL_TABLE "host/exec.def"
+const CallRow ExecCalls[] = {
+#include "host/loader/rows.h"
+    {0, nullptr, nullptr, nullptr},
 };
-// clang-format on
 
 uint32_t MakeExecBase() {
-    uint32_t base = MakeLibraryBase(ExecBaseSize, "exec.library", 54, 0);
-    PlatformInterface *iface = MakeInterface(FindPlatformLibrary("exec.library"), base,
-                                             reinterpret_cast<struct Interface *>(IExec));
-    Put(base, MainInterfaceOffset, ToWord(iface->words));
-    for (OwnLibrary &own : OwnLibraries) {
-        own.base = MakeLibraryBase(LibrarySize, own.name, own.version, own.revision);
-        own.iface = MakeInterface(FindPlatformLibrary(own.name), own.base, nullptr);
+    const PlatformLibrary *exec = FindPlatformLibrary("exec.library");
+    auto *base = new ExecBase{};
+    Describe(base->LibNode, *exec);
+    PlatformInterface *iface =
+        MakeInterface(exec, ToWord(base), reinterpret_cast<struct Interface *>(IExec));
+    base->MainInterface = ProgramView(*iface);
+    for (const PlatformLibrary *library = PlatformLibraries; library->name != nullptr; ++library) {
+        if (library->own) {
+            OwnLibrary &own = OwnLibraries()[library];
+            own.base = new Library{};
+            Describe(*own.base, *library);
+            own.iface = MakeInterface(library, ToWord(own.base), nullptr);
+        }
     }
-    return base;
+    return ToWord(base);
 }
 
-uint32_t OpenLibraryForProgram(const char *name, uint32_t version) {
+struct Library *OpenLibraryForProgram(CONST_STRPTR name, ULONG version) {
     if (OwnLibrary *own = FindOwn(name)) {
-        if (version > own->version) {
-            return 0;
+        if (version > own->base->lib_Version) {
+            return nullptr;
         }
-        Put(own->base, LibOpenCountOffset,
-            static_cast<uint16_t>(Get<uint16_t>(own->base, LibOpenCountOffset) + 1));
+        ++own->base->lib_OpenCnt;
         return own->base;
     }
-    uint32_t base = ToWord(IExec->OpenLibrary(name, version));
-    if (base != 0) {
+    struct Library *base = IExec->OpenLibrary(name, version);
+    if (base != nullptr) {
         HostBases()[base] = name;
     }
     return base;
 }
 
-void CloseLibraryForProgram(uint32_t base) {
+void CloseLibraryForProgram(struct Library *base) {
     if (OwnLibrary *own = OwnOfBase(base)) {
-        Put(own->base, LibOpenCountOffset,
-            static_cast<uint16_t>(Get<uint16_t>(own->base, LibOpenCountOffset) - 1));
+        --own->base->lib_OpenCnt;
         return;
     }
-    IExec->CloseLibrary(FromWord<struct Library *>(base));
+    IExec->CloseLibrary(base);
 }
 
-uint32_t GetInterfaceForProgram(uint32_t base, const char *name, uint32_t version, uint32_t tags) {
+struct Interface *GetInterfaceForProgram(struct Library *base, CONST_STRPTR name, ULONG version,
+                                         const struct TagItem *tags) {
     if (OwnLibrary *own = OwnOfBase(base)) {
         return name != nullptr && std::strcmp(name, "main") == 0 && version <= 1
-                   ? ToWord(own->iface->words)
-                   : 0;
+                   ? ProgramView(*own->iface)
+                   : nullptr;
     }
-    struct Interface *host = IExec->GetInterface(FromWord<struct Library *>(base), name, version,
-                                                 FromWord<const struct TagItem *>(tags));
+    struct Interface *host = IExec->GetInterface(base, name, version, tags);
     if (host == nullptr) {
-        return 0;
+        return nullptr;
     }
     PlatformInterface *&iface = Wrapped()[host];
     if (iface == nullptr) {
@@ -197,20 +144,20 @@ uint32_t GetInterfaceForProgram(uint32_t base, const char *name, uint32_t versio
             known != HostBases().end() ? FindPlatformLibrary(known->second.c_str()) : nullptr;
         if (library == nullptr) {
             IExec->DropInterface(host);
-            return 0;
+            return nullptr;
         }
-        iface = MakeInterface(library, base, host);
+        iface = MakeInterface(library, ToWord(base), host);
     }
-    return ToWord(iface->words);
+    return ProgramView(*iface);
 }
 
-void DropInterfaceForProgram(uint32_t address) {
-    PlatformInterface *iface = FindInterface(address);
+void DropInterfaceForProgram(struct Interface *address) {
+    PlatformInterface *iface = FindInterface(ToWord(address));
     if (iface != nullptr && iface->host == nullptr) {
         return; // one of the loader's own libraries, which counts nothing
     }
     // Any other address goes to the host's exec as it stands, which judges it.
-    IExec->DropInterface(iface != nullptr ? iface->host : FromWord<struct Interface *>(address));
+    IExec->DropInterface(iface != nullptr ? iface->host : address);
 }
 
 } // namespace host::loader

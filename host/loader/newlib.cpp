@@ -1,8 +1,10 @@
 // newlib.library: the C library of the platform, whose calls libc.a's stubs forward by their
 // offsets in its interface, without the interface as an argument. Each is the host's own C
 // library call (so the host's volume paths, injected failures and file record apply to them),
-// and the slot at 80 is newlib's start-up: it opens dos.library for the program, runs its
-// constructors, calls main() with the arguments of its command line, and gives it all back.
+// with the program's own errno, in newlib's values, carried over to the host's before the call
+// and back after it; and its start-up opens dos.library for the program, runs its constructors,
+// calls main() with the arguments of its command line, runs its destructors and gives it all
+// back.
 #include "host/loader/command_line.h"
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
@@ -41,20 +43,20 @@ uint32_t WithArguments(const CallFrame &frame, unsigned char fixed, Call call) {
     return ToWord(call(arguments));
 }
 
-uint32_t Printf(const Slot &, const CallFrame &frame) {
+uint32_t PrintfForProgram(const Slot &, const CallFrame &frame) {
     return WithArguments(frame, 1, [&](va_list arguments) {
         return std::vprintf(FromWord<const char *>(frame.regs[0]), arguments);
     });
 }
 
-uint32_t Fprintf(const Slot &, const CallFrame &frame) {
+uint32_t FprintfForProgram(const Slot &, const CallFrame &frame) {
     return WithArguments(frame, 2, [&](va_list arguments) {
         return std::vfprintf(FromWord<FILE *>(frame.regs[0]), FromWord<const char *>(frame.regs[1]),
                              arguments);
     });
 }
 
-uint32_t Snprintf(const Slot &, const CallFrame &frame) {
+uint32_t SnprintfForProgram(const Slot &, const CallFrame &frame) {
     return WithArguments(frame, 3, [&](va_list arguments) {
         return std::vsnprintf(FromWord<char *>(frame.regs[0]), frame.regs[1],
                               FromWord<const char *>(frame.regs[2]), arguments);
@@ -70,14 +72,79 @@ const char *StrChr(const char *text, int c) {
     return std::strchr(text, c);
 }
 
-int *Errno() {
-    return &errno;
+// The program's errno, in newlib's values: what __errno gives it the address of.
+int ProgramErrno = 0;
+
+int *ProgramErrnoAddress() {
+    return &ProgramErrno;
+}
+
+struct ErrnoRow {
+    int host;
+    int program;
+    const char *text;
+};
+
+constexpr ErrnoRow ErrnoRows[] = {
+#define ERRNO(name, value, text) {name, value, text},
+#include "host/loader/errno.def"
+#undef ERRNO
+};
+
+// A host value that newlib has no name for reads as an input/output error.
+int ProgramErrnoOf(int host) {
+    for (const ErrnoRow &row : ErrnoRows) {
+        if (row.host == host) {
+            return row.program;
+        }
+    }
+    return host == EIO ? host : ProgramErrnoOf(EIO);
+}
+
+// A program value without a host one stays as it is: the host's call never reads it, and the
+// program's errno changes only when the call sets the host's.
+int HostErrnoOf(int program) {
+    if (program == 0) {
+        return 0;
+    }
+    for (const ErrnoRow &row : ErrnoRows) {
+        if (row.program == program) {
+            return row.host;
+        }
+    }
+    return program;
+}
+
+// A call of kind Kind with the program's errno the host's for the call's time.
+template <typename Kind>
+struct WithErrno {
+    static uint32_t Call(const Slot &slot, const CallFrame &frame) {
+        const int before = HostErrnoOf(ProgramErrno);
+        errno = before;
+        const uint32_t result = Kind::Call(slot, frame);
+        if (errno != before) {
+            ProgramErrno = errno == 0 ? 0 : ProgramErrnoOf(errno);
+        }
+        return result;
+    }
+    static void Show(const CallFrame &frame, const uint32_t *result, std::string &line) {
+        Kind::Show(frame, result, line);
+    }
+};
+
+// newlib's text for an errno value; an unknown value reads as an empty text.
+const char *ProgramStrerror(int program) {
+    for (const ErrnoRow &row : ErrnoRows) {
+        if (row.program == program) {
+            return row.text;
+        }
+    }
+    return "";
 }
 
 // newlib's struct stat as the program has it: 60 bytes, the mode 4 bytes in, the size 16. The
-// file type bits of the mode and the errno numbers the program tests are the same values on both
-// sides.
-struct ProgramStat {
+// file type bits of the mode are the same values on both sides.
+struct NewlibStat {
     int16_t st_dev;
     uint16_t st_ino;
     uint32_t st_mode;
@@ -96,15 +163,15 @@ struct ProgramStat {
     int32_t st_blocks;
     int32_t spare4[2];
 };
-static_assert(sizeof(ProgramStat) == 60 && offsetof(ProgramStat, st_mode) == 4 &&
-              offsetof(ProgramStat, st_size) == 16);
+static_assert(sizeof(NewlibStat) == 60 && offsetof(NewlibStat, st_mode) == 4 &&
+              offsetof(NewlibStat, st_size) == 16);
 
-int Stat(const char *path, ProgramStat *status) {
+int ProgramStat(const char *path, NewlibStat *status) {
     struct stat host;
     if (stat(path, &host) != 0) {
         return -1;
     }
-    *status = ProgramStat{};
+    *status = NewlibStat{};
     status->st_dev = static_cast<int16_t>(host.st_dev);
     status->st_ino = static_cast<uint16_t>(host.st_ino);
     status->st_mode = host.st_mode;
@@ -141,10 +208,10 @@ const char *ProgramName = "";
 // console window and path settings (nothing here), and on the stack a flag, the constructor
 // list and the destructor list.
 uint32_t StartProgram(const Slot &, const CallFrame &frame) {
-    auto *dosBase = FromWord<uint32_t *>(frame.regs[3]);
-    auto *dos = FromWord<uint32_t *>(frame.regs[4]);
+    auto *dosBase = FromWord<struct Library **>(frame.regs[3]);
+    auto *dos = FromWord<struct Interface **>(frame.regs[4]);
     *dosBase = OpenLibraryForProgram("dos.library", 0);
-    *dos = GetInterfaceForProgram(*dosBase, "main", 1, 0);
+    *dos = GetInterfaceForProgram(*dosBase, "main", 1, nullptr);
 
     std::vector<uint32_t> constructors = FunctionList(frame.stack[1]);
     for (auto it = constructors.rbegin(); it != constructors.rend(); ++it) {
@@ -166,8 +233,8 @@ uint32_t StartProgram(const Slot &, const CallFrame &frame) {
 
     DropInterfaceForProgram(*dos);
     CloseLibraryForProgram(*dosBase);
-    *dos = 0;
-    *dosBase = 0;
+    *dos = nullptr;
+    *dosBase = nullptr;
     return status;
 }
 
@@ -177,37 +244,14 @@ void SetProgramName(const char *name) {
     ProgramName = name;
 }
 
-// offset  call        host call
-// clang-format off
-const SlotRow NewlibRows[] = {
-    {80,   "start-up", StartProgram},
-    {340,  "malloc",   Plain<&std::malloc>::Call},
-    {348,  "free",     Plain<&std::free>::Call},
-    {364,  "calloc",   Plain<&std::calloc>::Call},
-    {1172, "fclose",   Plain<&std::fclose>::Call},
-    {1192, "fprintf",  Fprintf},
-    {1200, "printf",   Printf},
-    {1236, "fputs",    Plain<&std::fputs>::Call},
-    {1260, "puts",     Plain<&std::puts>::Call},
-    {1268, "fread",    Plain<&std::fread>::Call},
-    {1304, "ferror",   Plain<&std::ferror>::Call},
-    {1312, "fopen",    Plain<&std::fopen>::Call},
-    {1320, "remove",   Plain<&std::remove>::Call},
-    {1324, "rename",   Plain<&std::rename>::Call},
-    {1384, "snprintf", Snprintf},
-    {1932, "memchr",   Plain<&MemChr>::Call},
-    {1940, "memcpy",   Plain<&std::memcpy>::Call},
-    {1948, "memset",   Plain<&std::memset>::Call},
-    {1956, "strchr",   Plain<&StrChr>::Call},
-    {1960, "strcmp",   Plain<&std::strcmp>::Call},
-    {1976, "strerror", Plain<&std::strerror>::Call},
-    {1980, "strlen",   Plain<&std::strlen>::Call},
-    {2060, "strdup",   Plain<&strdup>::Call},
-    {2412, "chmod",    Plain<&chmod>::Call},
-    {2760, "stat",     Plain<&Stat>::Call},
-    {2848, "__errno",  Plain<&Errno>::Call},
-    {0,    nullptr,    nullptr},
+#define HOST_CALL(name, offset, function)                                                          \
+    HOST_LOADER_ROW(offset, #name, WithErrno<Plain<&function>>)
+#define LOADER_CALL(name, offset, ...) HOST_LOADER_ROW(offset, #name, WithErrno<__VA_ARGS__>)
+#define START_CALL(name, offset, ...) HOST_LOADER_ROW(offset, #name, __VA_ARGS__)
+#define NO_CALL(name, offset) {offset, #name, nullptr, nullptr},
+const CallRow NewlibCalls[] = {
+#include "host/loader/newlib.def"
+    {0, nullptr, nullptr, nullptr},
 };
-// clang-format on
 
 } // namespace host::loader

@@ -1,4 +1,4 @@
-/* The main interface of asl.library. */
+/* The main interface of asl.library, its calls in the platform's order. */
 #ifndef INTERFACES_ASL_H
 #define INTERFACES_ASL_H
 
@@ -9,9 +9,9 @@ struct AslIFace {
     struct InterfaceData Data;
 
     APTR (*AllocAslRequest)(ULONG requesterType, const struct TagItem *tags);
+    void (*FreeAslRequest)(APTR requester);
     /* Shows the requester and returns when the user has answered: TRUE for a choice. */
     BOOL (*AslRequest)(APTR requester, const struct TagItem *tags);
-    void (*FreeAslRequest)(APTR requester);
 
     /* The variadic members, as templates over MakeTags (host only). */
     template <typename... Args>

@@ -1,4 +1,4 @@
-/* The main interface of dos.library. */
+/* The main interface of dos.library, its calls in the platform's order. */
 #ifndef INTERFACES_DOS_H
 #define INTERFACES_DOS_H
 

@@ -1,4 +1,4 @@
-/* The main interface of gadtools.library. */
+/* The main interface of gadtools.library, its calls in the platform's order. */
 #ifndef INTERFACES_GADTOOLS_H
 #define INTERFACES_GADTOOLS_H
 
@@ -8,17 +8,22 @@
 struct GadToolsIFace {
     struct InterfaceData Data;
 
-    /* Stores the context gadget, the start of every chain, at *glistPtr and returns it. */
-    struct Gadget *(*CreateContext)(struct Gadget **glistPtr);
     /* The new gadget, linked after previous; NULL when previous is NULL or creation fails. */
     struct Gadget *(*CreateGadgetA)(ULONG kind, struct Gadget *previous,
                                     const struct NewGadget *newGadget, const struct TagItem *tags);
     void (*FreeGadgets)(struct Gadget *gadgets);
-    APTR (*GetVisualInfoA)(struct Screen *screen, const struct TagItem *tags);
-    void (*FreeVisualInfo)(APTR visualInfo);
     /* Changes a gadget; window may be NULL while the gadget is not attached. */
     void (*GT_SetGadgetAttrsA)(struct Gadget *gadget, struct Window *window,
                                struct Requester *requester, const struct TagItem *tags);
+    struct IntuiMessage *(*GT_GetIMsg)(struct MsgPort *port);
+    void (*GT_ReplyIMsg)(struct IntuiMessage *message);
+    void (*GT_RefreshWindow)(struct Window *window, struct Requester *requester);
+    void (*GT_BeginRefresh)(struct Window *window);
+    void (*GT_EndRefresh)(struct Window *window, BOOL complete);
+    /* Stores the context gadget, the start of every chain, at *glistPtr and returns it. */
+    struct Gadget *(*CreateContext)(struct Gadget **glistPtr);
+    APTR (*GetVisualInfoA)(struct Screen *screen, const struct TagItem *tags);
+    void (*FreeVisualInfo)(APTR visualInfo);
     /* Each tag's ti_Data points to storage of the attribute's type: a LONG for numbers and flags
        (GTIN_Number, GTCY_Active, GA_Disabled, ...), a STRPTR for texts (GTST_String). Returns how
        many attributes were read. */
@@ -27,11 +32,6 @@ struct GadToolsIFace {
     LONG (*GT_GetGadgetAttrsA)(struct Gadget *gadget, struct Window *window,
                                struct Requester *requester, const struct TagItem *tags);
     /* clang-format on */
-    struct IntuiMessage *(*GT_GetIMsg)(struct MsgPort *port);
-    void (*GT_ReplyIMsg)(struct IntuiMessage *message);
-    void (*GT_BeginRefresh)(struct Window *window);
-    void (*GT_EndRefresh)(struct Window *window, BOOL complete);
-    void (*GT_RefreshWindow)(struct Window *window, struct Requester *requester);
 
     /* The variadic members, as templates over MakeTags (host only). */
     template <typename... Args>

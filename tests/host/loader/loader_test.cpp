@@ -231,7 +231,7 @@ TEST(LoaderTest, ASlotTheHostLacksEndsTheProgramNamingIt) {
     TempRoot root;
     testing_support::ProcessResult run = RunLoaded(root, Executable(code));
     EXPECT_EQ(run.exitStatus, 20);
-    EXPECT_EQ(run.err, "amiga-run: the program called exec.library's ExecIFace at offset 80, "
+    EXPECT_EQ(run.err, "amiga-run: the program called exec.library's call at offset 80, "
                        "which this host does not provide\n");
 }
 
