@@ -230,8 +230,22 @@ private:
 
 std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLink lastLink) {
     int links = 0;
-    // Under LastLink::Keep, the link at the end, while the walk follows it to see that it stays.
+    // Under LastLink::Keep, the link at the end, while the walk follows it to see that it stays:
+    // one that leads nowhere inside the volume, through a drawer not there too, is kept all the
+    // same.
     std::optional<VolumePlace> kept;
+    auto fail = [&kept](int error) -> std::optional<VolumePlace> {
+        if (kept && error != ELOOP) {
+            return std::move(kept);
+        }
+        errno = error;
+        return std::nullopt;
+    };
+    // A path that leads out of the volume names nothing, the link at its end neither.
+    auto leave = []() -> std::optional<VolumePlace> {
+        errno = ENOENT;
+        return std::nullopt;
+    };
     while (!names.empty()) {
         std::string name = std::move(names.front());
         names.pop_front();
@@ -240,8 +254,7 @@ std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLi
         }
         if (name == "..") {
             if (drawers_.size() == 1) {
-                errno = ENOENT;
-                return std::nullopt;
+                return leave();
             }
             drawers_.pop_back();
             continue;
@@ -253,8 +266,7 @@ std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLi
             if (!next && errno == ENOENT) {
                 std::optional<std::string> spelled = FindSpelling(at, name, ReadBefore(at));
                 if (!spelled) {
-                    errno = ENOENT;
-                    return std::nullopt;
+                    return fail(ENOENT);
                 }
                 name = *spelled;
                 next = OpenDrawerIn(at, name);
@@ -264,17 +276,16 @@ std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLi
                 continue;
             }
             if (errno != ELOOP && errno != ENOTDIR) {
-                return std::nullopt;
+                return fail(errno);
             }
             target = ReadLink(at, name);
             if (!target) {
-                errno = ENOTDIR; // a file where a drawer should be
-                return std::nullopt;
+                return fail(ENOTDIR); // a file where a drawer should be
             }
         } else {
             std::optional<VolumeName> found = LookUp(at, name, ReadBefore(at));
             if (!found) {
-                return std::nullopt;
+                return fail(errno);
             }
             if (!IsLink(found->found)) {
                 if (kept) {
@@ -285,24 +296,21 @@ std::optional<VolumePlace> VolumeWalk::Run(std::deque<std::string> names, LastLi
             }
             target = ReadLink(at, found->name);
             if (!target) {
-                errno = ENOENT; // gone again
-                return std::nullopt;
+                return fail(ENOENT); // gone again
             }
             if (lastLink == LastLink::Keep && !kept) {
-                kept = VolumePlace{Descriptor(fcntl(at, F_DUPFD_CLOEXEC, 0)), found->name,
-                                   found->found};
-                if (!kept->drawer) {
+                Descriptor drawer(fcntl(at, F_DUPFD_CLOEXEC, 0));
+                if (!drawer) {
                     return std::nullopt;
                 }
+                kept = VolumePlace{std::move(drawer), found->name, found->found};
             }
         }
         if (++links > MaxLinks) {
-            errno = ELOOP;
-            return std::nullopt;
+            return fail(ELOOP);
         }
         if (!Expand(*target, names)) {
-            errno = ENOENT;
-            return std::nullopt;
+            return leave();
         }
     }
     if (kept) {
@@ -438,13 +446,6 @@ std::optional<VolumeName> LookUpName(int drawer, std::string_view platformName) 
         return std::nullopt;
     }
     return LookUp(drawer, name, Read::Before);
-}
-
-int StatPlace(const VolumePlace &place, struct stat *status) {
-    if (place.name.empty()) {
-        return fstat(place.drawer.get(), status);
-    }
-    return fstatat(place.drawer.get(), place.name.c_str(), status, AT_SYMLINK_NOFOLLOW);
 }
 
 fs::path HostPathOf(const VolumePlace &place) {

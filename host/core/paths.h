@@ -71,9 +71,6 @@ struct VolumeName {
 };
 std::optional<VolumeName> LookUpName(int drawer, std::string_view platformName);
 
-// fstatat of a place's name without following a link there, or of the drawer for no name.
-int StatPlace(const VolumePlace &place, struct stat *status);
-
 // The host path a place stands for, for messages and tests.
 std::filesystem::path HostPathOf(const VolumePlace &place);
 

@@ -178,6 +178,7 @@ TEST_F(PathsTest, ALinkIsFollowedWhileItStaysInItsVolume) {
     fs::create_symlink("Logo.png", work / "Pics" / "LogoLink");
     fs::create_symlink("LogoLink", work / "Pics" / "LinkToLink");
     fs::create_symlink("New.png", work / "Pics" / "Dangling");
+    fs::create_symlink("Gone/New.png", work / "Pics" / "DanglingDeeper");
     fs::create_directory_symlink(root.path() / "ENV", work / "OtherVolume");
     fs::create_directory_symlink("../ENV", work / "RelativeOtherVolume");
     fs::create_symlink("../../ENV/Brindmark/BrindmarkSetup.prefs", work / "Pics" / "OutFile");
@@ -202,6 +203,7 @@ TEST_F(PathsTest, ALinkIsFollowedWhileItStaysInItsVolume) {
         {"Work:Pics/LinkToLink", "Work/Pics/Logo.png", "Work/Pics/LinkToLink"},
         {"work:pics/logolink", "Work/Pics/Logo.png", "Work/Pics/LogoLink"},
         {"Work:Pics/Dangling", "Work/Pics/New.png", "Work/Pics/Dangling"},
+        {"Work:Pics/DanglingDeeper", nullptr, "Work/Pics/DanglingDeeper"},
         {"Linked:Pics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
         {"Linked:Pics/Here/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
         {"Work:OtherVolume/Brindmark", nullptr, nullptr},
