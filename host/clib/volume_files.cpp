@@ -2,11 +2,10 @@
 // is neither file nor drawer is refused on open, a file open is in use, and rename never
 // replaces a name unless AMIGA_HOST_RENAME asks for POSIX's.
 //
-// A file in use is one a stream holds with flock: shared for reading, sole for writing. The lock
-// is on the open file, so it holds between programs and does not depend on what the holder may
-// do with the file (a remover holds a file it may only read). Every call that takes a name away
-// (a removal, a rename) also holds the drawer's own flock, solely, while it looks and acts: so a
-// removal that has found a file not in use removes that very file.
+// A file in use is one a stream holds with an open file description lock: shared for reading,
+// sole for writing, so that it holds between programs and a test looks without taking one. Every
+// call that takes a name away (a removal, a rename) also holds the drawer with flock, solely,
+// while it looks and acts: so a removal that has found a file not in use removes that very file.
 #include "host/clib/volume_files.h"
 
 #include "host/core/environment.h"
@@ -61,14 +60,25 @@ bool Permits(mode_t mode, int flags) {
            (access == O_RDONLY || (mode & S_IWUSR) != 0);
 }
 
-// Holds the open file fd for a stream: shared for reading, solely for writing; EBUSY when
-// another holds it so that the two cannot share it.
+// Holds the open file fd for a stream: shared for reading, solely for writing (fd must be open
+// so); EBUSY when another holds it so that the two cannot share it.
 bool HoldFile(int fd, bool writing) {
-    if (flock(fd, (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+    struct flock lock = {};
+    lock.l_type = writing ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
         return true;
     }
-    errno = errno == EWOULDBLOCK ? EBUSY : errno;
+    errno = errno == EAGAIN || errno == EACCES ? EBUSY : errno;
     return false;
+}
+
+// Whether a stream of any program holds the file open on fd, looked at without holding it.
+bool FileInUse(int fd) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
 }
 
 // Holds a file just opened in the drawer. A removal holds the file solely for a moment while it
@@ -173,14 +183,18 @@ private:
     int drawer_;
 };
 
-// A file the remover may neither read nor write cannot be opened to look whether it is in use;
-// no stream of the host's can hold it but one opened before its protection changed.
-int OpenToLook(const VolumePlace &place) {
+// The file at a place, opened to look whether it is in use: for writing, so that the look can
+// hold it solely, else, for a file the remover may only read, for reading, to look without a
+// hold. A file the remover may neither read nor write cannot be looked at: no stream of the
+// host's holds it but one opened before its protection changed. -1 with errno set.
+int OpenToLook(const VolumePlace &place, bool *writable) {
     int fd = -1;
-    for (int access : {O_RDONLY, O_WRONLY}) {
+    for (int access : {O_WRONLY, O_RDONLY}) {
+        *writable = access == O_WRONLY;
         fd = openat(place.drawer.get(), place.name.c_str(),
                     access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd >= 0 || errno != EACCES) {
+        // A program running from the file refuses it for writing (ETXTBSY).
+        if (fd >= 0 || (errno != EACCES && errno != ETXTBSY)) {
             break;
         }
     }
@@ -248,14 +262,17 @@ int RemoveVolumeFile(const VolumePlace &place) {
         return unlinkat(drawer, place.name.c_str(), AT_REMOVEDIR);
     }
     if (S_ISREG(named.st_mode)) {
-        int fd = OpenToLook(place);
-        if (fd < 0 && errno != EACCES) {
+        bool writable = false;
+        int fd = OpenToLook(place, &writable);
+        if (fd < 0 && errno != EACCES && errno != ETXTBSY) {
             return -1;
         }
+        // Held solely, the file is the remover's until it is gone; a file it may only read is
+        // held by none of the host's writers, and a reader that comes meanwhile reads it whole.
         struct stat status;
         int error = 0;
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            error = errno == EWOULDBLOCK ? EBUSY : errno;
+        if (fd >= 0 && (writable ? !HoldFile(fd, true) : FileInUse(fd))) {
+            error = EBUSY;
         } else if (fd >= 0 && (fstat(fd, &status) != 0 || !SameFile(status, named))) {
             error = EBUSY; // another program's file came under the name: not looked at
         }
