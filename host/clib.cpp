@@ -1,20 +1,22 @@
-// The host's C library: fopen, fclose, remove, rename, stat and chmod of the whole program are
-// linked to these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs"
-// reaches the file it stands for under the host root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fflush, fclose, fileno, remove, rename, stat, chmod, opendir,
+// readdir and closedir of the whole program are linked to these (-Wl,--wrap), so a platform path
+// such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host
+// root. Paths without a colon pass unchanged.
 //
 // A volume path is found and used in one step: each call works on the drawer the walk down the
 // volume holds open and a name in it (host/core/paths.h), never on a host path that another
 // program could change meanwhile, and a path whose link leads out of the volume names nothing.
+// Names are the program's spelling of the disk's (host/core/names.h).
 //
 // On a volume the calls keep the platform's rules: a volume holds files and drawers only, so
 // fopen refuses anything else there as an object of the wrong type; and rename never replaces
 // an existing name, as the platform's Rename refuses to, unless AMIGA_HOST_RENAME=posix asks for
 // the replacing rename of POSIX.
 //
-// What was written to a volume is on the disk once the call returns, as the platform's own file
-// systems have it: a file opened for writing is flushed with fsync before it is closed, and the
-// drawer after a rename or a removal, the way GLib's and git's safe saves do. A failed fsync
-// fails the fclose.
+// What a power cut must find is on the disk once the call returns, and no more is synced: a file
+// written on a volume is synced with fsync when the program flushes it and when it is closed,
+// unless nothing reached it since, and the drawer after a rename into it, the way GLib's and
+// git's safe saves do; a removal is not synced. A failed fsync fails the fflush or the fclose.
 //
 // Four injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
 // volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
