@@ -1,4 +1,4 @@
-// The calls of dos, intuition, graphics, gadtools and asl at their offsets in the platform's
+// The calls of dos, intuition, graphics, gadtools, asl and icon at their offsets in the platform's
 // interfaces, each standing for the host's call of the same name, and the tables of the
 // libraries of which the host serves nothing, which name their calls only. The platform's
 // variadic forms (OpenWindowTags, CreateGadget, ...) are linear: their tags lie on the caller's
@@ -9,6 +9,7 @@
 #include <proto/dos.h>
 #include <proto/gadtools.h>
 #include <proto/graphics.h>
+#include <proto/icon.h>
 #include <proto/intuition.h>
 
 namespace host::loader {
@@ -84,6 +85,7 @@ const CallRow DataTypesCalls[] = {
     {0, nullptr, nullptr, nullptr},
 };
 
+#define IFACE IconIFace
 #define CALL_TABLE "host/icon.def"
 const CallRow IconCalls[] = {
 #include "host/loader/rows.h"
