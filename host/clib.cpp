@@ -1,16 +1,22 @@
-// The host's C library: fopen, fclose, remove, rename, stat and chmod of the whole program are
-// linked to these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs"
-// reaches the file it stands for under the host root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fflush, fclose, fileno, remove, rename, stat, chmod, opendir,
+// readdir and closedir of the whole program are linked to these (-Wl,--wrap), so a platform path
+// such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host
+// root. Paths without a colon pass unchanged.
+//
+// A volume path is found and used in one step: each call works on the drawer the walk down the
+// volume holds open and a name in it (host/core/paths.h), never on a host path that another
+// program could change meanwhile, and a path whose link leads out of the volume names nothing.
+// Names are the program's spelling of the disk's (host/core/names.h).
 //
 // On a volume the calls keep the platform's rules: a volume holds files and drawers only, so
 // fopen refuses anything else there as an object of the wrong type; and rename never replaces
 // an existing name, as the platform's Rename refuses to, unless AMIGA_HOST_RENAME=posix asks for
 // the replacing rename of POSIX.
 //
-// What was written to a volume is on the disk once the call returns, as the platform's own file
-// systems have it: a file opened for writing is flushed with fsync before it is closed, and the
-// drawer after a rename or a removal, the way GLib's and git's safe saves do. A failed fsync
-// fails the fclose.
+// What a power cut must find is on the disk once the call returns, and no more is synced: a file
+// written on a volume is synced with fsync when the program flushes it and when it is closed,
+// unless nothing reached it since, and the drawer after a rename into it, the way GLib's and
+// git's safe saves do; a removal is not synced. A failed fsync fails the fflush or the fclose.
 //
 // Four injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
 // volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
@@ -20,6 +26,7 @@
 #include "host/clib.h"
 #include "host/clib/volume_files.h"
 #include "host/core/fail.h"
+#include "host/core/names.h"
 #include "host/core/paths.h"
 
 #include <algorithm>
@@ -27,12 +34,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +52,14 @@ extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
+extern "C" int __real_fflush(FILE *file);
+extern "C" int __real_fileno(FILE *file);
+extern "C" DIR *__real_opendir(const char *path);
+extern "C" struct dirent *__real_readdir(DIR *directory);
+extern "C" int __real_closedir(DIR *directory);
+
+using host::LastLink;
+using host::VolumePlace;
 
 namespace {
 
@@ -56,26 +74,18 @@ std::optional<std::vector<std::string>> &FileCallRecord() {
     return record;
 }
 
-void NoteFileCall(std::string call, bool succeeded) {
-    if (!succeeded) {
-        call += " failed";
-    }
+// Notes one call, its words joined by blanks, while a record is kept.
+void NoteFileCall(std::initializer_list<std::string_view> words, bool succeeded) {
     std::lock_guard<std::mutex> guard(FileCallsLock());
-    if (FileCallRecord()) {
-        FileCallRecord()->push_back(std::move(call));
+    if (!FileCallRecord()) {
+        return;
     }
-}
-
-// The streams opened for writing on a volume, with the descriptor of the file under each (a
-// watched stream has none of its own) and the platform path, until they are closed.
-struct WrittenFile {
-    int descriptor;
-    std::string path;
-};
-
-std::map<FILE *, WrittenFile> &WrittenFiles() {
-    static std::map<FILE *, WrittenFile> files;
-    return files;
+    std::string call;
+    for (std::string_view word : words) {
+        call += call.empty() ? "" : " ";
+        call += word;
+    }
+    FileCallRecord()->push_back(call + (succeeded ? "" : " failed"));
 }
 
 // How much a stream opened for writing takes under AMIGA_HOST_FAIL=DiskFull before the volume
@@ -91,45 +101,56 @@ void CountFileOperation() {
     }
 }
 
-// A volume's stream under an injected failure, over the real stream of the file.
+// A volume's stream that writes, or any under an injected failure: over the file's descriptor,
+// so that each write that reaches the file is seen.
 struct WatchedStream {
-    FILE *file;
-    size_t room; // what the volume still takes
+    int descriptor;
+    size_t room;   // what the volume still takes
+    bool unsynced; // what reached the file since it was last synced is not on the disk yet
 };
 
 ssize_t ReadWatchedStream(void *cookie, char *buffer, size_t size) {
-    FILE *file = static_cast<WatchedStream *>(cookie)->file;
-    size_t got = std::fread(buffer, 1, size, file);
-    return std::ferror(file) ? -1 : static_cast<ssize_t>(got);
+    return read(static_cast<WatchedStream *>(cookie)->descriptor, buffer, size);
 }
 
-// Takes what still fits and refuses the rest, as a full volume does.
+// Takes what still fits and refuses the rest, as a full volume does. Each write reaches the file
+// at once, so a crash after it finds it there.
 ssize_t WriteWatchedStream(void *cookie, const char *buffer, size_t size) {
     CountFileOperation();
     auto *stream = static_cast<WatchedStream *>(cookie);
-    size_t taken = std::fwrite(buffer, 1, std::min(size, stream->room), stream->file);
+    size_t taken = 0;
+    while (taken < std::min(size, stream->room)) {
+        ssize_t wrote =
+            write(stream->descriptor, buffer + taken, std::min(size, stream->room) - taken);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        taken += static_cast<size_t>(wrote);
+        stream->unsynced = true;
+    }
     stream->room -= taken;
-    // Each write reaches the file at once, so a crash after it finds it there.
-    std::fflush(stream->file);
-    if (taken < size) {
+    if (taken < size && stream->room == 0) {
         errno = ENOSPC;
     }
     return static_cast<ssize_t>(taken);
 }
 
 int SeekWatchedStream(void *cookie, off64_t *offset, int whence) {
-    FILE *file = static_cast<WatchedStream *>(cookie)->file;
-    if (fseeko(file, *offset, whence) != 0) {
+    off_t at = lseek(static_cast<WatchedStream *>(cookie)->descriptor, *offset, whence);
+    if (at < 0) {
         return -1;
     }
-    *offset = ftello(file);
+    *offset = at;
     return 0;
 }
 
 int CloseWatchedStream(void *cookie) {
     CountFileOperation();
     auto *stream = static_cast<WatchedStream *>(cookie);
-    int result = std::fclose(stream->file);
+    int result = close(stream->descriptor);
     delete stream;
     return result;
 }
@@ -138,23 +159,52 @@ bool OpensForWriting(const char *mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
 }
 
-// A stream over file that takes room bytes before it fails with ENOSPC and counts its writes
-// and its close. Under Crash:N a stream for writing is unbuffered, so that every line of a
-// settings file is a write of its own and a crash can come between any two of them.
-FILE *OpenWatchedStream(FILE *file, const char *mode, size_t room) {
-    auto *stream = new WatchedStream{file, room};
+// A stream over the descriptor that takes room bytes before it fails with ENOSPC and counts its
+// writes and its close. Under Crash:N a stream for writing is unbuffered, so that every line of
+// a settings file is a write of its own and a crash can come between any two of them. The
+// stream, or nullptr with the descriptor closed.
+FILE *OpenWatchedStream(int descriptor, const char *mode, size_t room, WatchedStream **watched) {
+    // A stream opened for writing has its file to sync at the close, an emptied one too.
+    *watched = new WatchedStream{descriptor, room, true};
     cookie_io_functions_t functions = {ReadWatchedStream, WriteWatchedStream, SeekWatchedStream,
                                        CloseWatchedStream};
-    FILE *watched = fopencookie(stream, mode, functions);
-    if (watched == nullptr) {
-        std::fclose(file);
-        delete stream;
+    FILE *file = fopencookie(*watched, mode, functions);
+    if (file == nullptr) {
+        close(descriptor);
+        delete *watched;
         return nullptr;
     }
     if (OpensForWriting(mode) && host::FailureListed("Crash")) {
-        std::setvbuf(watched, nullptr, _IONBF, 0);
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
-    return watched;
+    return file;
+}
+
+// The streams open on a volume, until they are closed: the descriptor of the file under each (a
+// watched stream has none of its own), the platform path, and for a watched stream its watch.
+struct VolumeStream {
+    int descriptor;
+    std::string path;
+    WatchedStream *watched;
+    bool writing;
+};
+
+std::map<FILE *, VolumeStream> &VolumeStreams() {
+    static std::map<FILE *, VolumeStream> streams;
+    return streams;
+}
+
+std::optional<VolumeStream> FindStream(FILE *file, bool forget) {
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    auto found = VolumeStreams().find(file);
+    if (found == VolumeStreams().end()) {
+        return std::nullopt;
+    }
+    VolumeStream stream = found->second;
+    if (forget) {
+        VolumeStreams().erase(found);
+    }
+    return stream;
 }
 
 // Opening a FIFO for reading waits for a writer, which may never come: a settings file that is
@@ -176,22 +226,12 @@ FILE *OpenForReading(const char *path, const char *mode) {
     return file;
 }
 
-// The host path of a platform path, or nothing (errno ENOENT) when it names no place on the host.
-std::optional<std::string> HostPathOf(const char *path) {
-    if (std::strchr(path, ':') == nullptr) {
-        return std::string(path);
-    }
-    std::optional<std::filesystem::path> resolved = host::ResolvePath(path);
-    if (!resolved) {
-        errno = ENOENT;
-        return std::nullopt;
-    }
-    return resolved->string();
+bool OnVolume(const char *path) {
+    return host::IsVolumePath(path);
 }
 
-bool OnVolume(const char *path) {
-    return std::strchr(path, ':') != nullptr;
-}
+// How often a call looks its path up again when a link came in the place of the name it found.
+constexpr int LinkSwapTries = 3;
 
 // fsync, or under AMIGA_HOST_FAIL=Fsync the EIO of a failing disk.
 int SyncDescriptor(int descriptor) {
@@ -210,16 +250,70 @@ std::string DrawerOf(const char *path) {
     return slash != std::string::npos ? text.substr(0, slash) : text.substr(0, text.find(':') + 1);
 }
 
-// Makes a rename into the drawer, or a removal from it, durable. A file system that cannot sync a
-// directory has nothing to wait for: the rename stands either way, so the outcome is only noted.
-void SyncDrawer(const char *platformPath, const std::string &hostPath) {
-    std::string drawer = std::filesystem::path(hostPath).parent_path().string();
-    int descriptor = open(drawer.empty() ? "." : drawer.c_str(), O_RDONLY | O_DIRECTORY);
-    bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-    if (descriptor >= 0) {
-        close(descriptor);
+// Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
+// to wait for: the rename stands either way, so the outcome is only noted.
+void SyncDrawer(const char *platformPath, int drawer) {
+    NoteFileCall({"fsync", DrawerOf(platformPath)}, fsync(drawer) == 0);
+}
+
+// The last name of a volume path, and whether two paths have the same text before it.
+std::string_view LastName(std::string_view path) {
+    return path.substr(path.find_last_of(":/") + 1);
+}
+
+bool SameDrawer(std::string_view a, std::string_view b) {
+    return OnVolume(b.data()) &&
+           a.substr(0, a.size() - LastName(a).size()) == b.substr(0, b.size() - LastName(b).size());
+}
+
+// A host path is the C library's as it stands. A FIFO opened for reading there never waits.
+FILE *OpenHostFile(const char *path, const char *mode) {
+    return mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(path, mode)
+                                                    : __real_fopen(path, mode);
+}
+
+// The descriptor of a volume file, looked up anew when a link came in its name's place meanwhile.
+int OpenOnVolume(const char *path, const char *mode) {
+    int descriptor = -1;
+    for (int tries = 0; tries < LinkSwapTries && descriptor < 0; ++tries) {
+        std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+        descriptor = place ? host::OpenVolumeFile(*place, mode) : -1;
+        if (descriptor < 0 && errno != ELOOP) {
+            break;
+        }
     }
-    NoteFileCall("fsync " + DrawerOf(platformPath), synced);
+    return descriptor;
+}
+
+// The stream over a volume file's descriptor: watched when it writes or a failure is injected.
+FILE *OpenVolumeStream(int descriptor, const char *mode, WatchedStream **watched) {
+    *watched = nullptr;
+    bool full = OpensForWriting(mode) && host::FailureListed("DiskFull");
+    if (OpensForWriting(mode) || host::FailureListed("Crash")) {
+        return OpenWatchedStream(
+            descriptor, mode, full ? DiskFullAfter : std::numeric_limits<size_t>::max(), watched);
+    }
+    FILE *file = fdopen(descriptor, mode);
+    if (file == nullptr) {
+        int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
+// Puts what a stream wrote on the disk, when something is not there yet, and notes it. False
+// with errno set when the disk failed.
+bool SyncStream(const VolumeStream &stream) {
+    if (stream.watched == nullptr || !stream.watched->unsynced) {
+        return true;
+    }
+    bool synced = SyncDescriptor(stream.descriptor) == 0;
+    int error = errno;
+    NoteFileCall({"fsync", stream.path}, synced);
+    stream.watched->unsynced = !synced;
+    errno = error;
+    return synced;
 }
 
 } // namespace
@@ -240,131 +334,249 @@ std::vector<std::string> FileCalls() {
 
 extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
-    bool onVolume = OnVolume(path);
-    if (onVolume) {
-        // The rename setting is checked on the first file call, not on the first rename only.
-        host::RenameReplaces();
-        CountFileOperation();
+    if (!OnVolume(path)) {
+        return OpenHostFile(path, mode);
     }
-    std::optional<std::string> hostPath = HostPathOf(path);
-    FILE *file = nullptr;
-    if (hostPath && onVolume) {
-        file = host::OpenVolumeFile(*hostPath, mode);
-    } else if (hostPath) {
-        file = mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(hostPath->c_str(), mode)
-                                                        : __real_fopen(hostPath->c_str(), mode);
-    }
-    if (!onVolume) {
-        return file;
-    }
+    // The rename setting is checked on the first file call, not on the first rename only.
+    host::RenameReplaces();
+    CountFileOperation();
+    int descriptor = OpenOnVolume(path, mode);
     int error = errno;
-    NoteFileCall(std::string("fopen ") + path + " " + mode, file != nullptr);
+    NoteFileCall({"fopen", path, mode}, descriptor >= 0);
     errno = error;
-    if (file == nullptr) {
+    if (descriptor < 0) {
         return nullptr;
     }
-    int descriptor = fileno(file);
-    bool writing = OpensForWriting(mode);
-    bool full = writing && host::FailureListed("DiskFull");
-    if (full || host::FailureListed("Crash")) {
-        file = OpenWatchedStream(file, mode,
-                                 full ? DiskFullAfter : std::numeric_limits<size_t>::max());
-    }
-    if (file != nullptr && writing) {
+    WatchedStream *watched = nullptr;
+    FILE *file = OpenVolumeStream(descriptor, mode, &watched);
+    if (file != nullptr) {
         std::lock_guard<std::mutex> guard(FileCallsLock());
-        WrittenFiles()[file] = {descriptor, path};
+        VolumeStreams()[file] = {descriptor, path, watched, OpensForWriting(mode)};
     }
     return file;
 }
 
+// What a stream written on a volume still buffers goes to the file first, then the file to the
+// disk, unless a flush put it there and nothing was written since.
 extern "C" int __wrap_fclose(FILE *file) {
-    std::optional<WrittenFile> written;
-    {
-        std::lock_guard<std::mutex> guard(FileCallsLock());
-        auto found = WrittenFiles().find(file);
-        if (found != WrittenFiles().end()) {
-            written = found->second;
-            WrittenFiles().erase(found);
-        }
-    }
-    if (!written) {
+    std::optional<VolumeStream> stream = FindStream(file, true);
+    if (!stream || !stream->writing) {
         return __real_fclose(file);
     }
-    // What the stream still buffers goes to the file first, then the file to the disk.
     int error = 0;
-    if (std::fflush(file) != 0) {
-        error = errno;
-    } else {
-        bool synced = SyncDescriptor(written->descriptor) == 0;
-        if (!synced) {
-            error = errno;
-        }
-        NoteFileCall("fsync " + written->path, synced);
-    }
-    int closed = __real_fclose(file);
-    if (closed != 0 && error == 0) {
+    if (__real_fflush(file) != 0 || !SyncStream(*stream)) {
         error = errno;
     }
-    NoteFileCall("fclose " + written->path, error == 0);
+    if (__real_fclose(file) != 0 && error == 0) {
+        error = errno;
+    }
+    NoteFileCall({"fclose", stream->path}, error == 0);
     errno = error;
     return error == 0 ? 0 : EOF;
 }
 
+// A stream written on a volume is on the disk once fflush returns, as after fclose: the program
+// can make a file durable while it still holds it. fflush(NULL) flushes as the C library's does.
+extern "C" int __wrap_fflush(FILE *file) {
+    std::optional<VolumeStream> stream = file != nullptr ? FindStream(file, false) : std::nullopt;
+    if (__real_fflush(file) != 0) {
+        return EOF;
+    }
+    return !stream || !stream->writing || SyncStream(*stream) ? 0 : EOF;
+}
+
+// A watched stream's descriptor is the file's, as for any other stream.
+extern "C" int __wrap_fileno(FILE *file) {
+    std::optional<VolumeStream> stream = FindStream(file, false);
+    return stream ? stream->descriptor : __real_fileno(file);
+}
+
 extern "C" int __wrap_remove(const char *path) {
-    bool onVolume = OnVolume(path);
-    if (onVolume) {
-        CountFileOperation();
+    if (!OnVolume(path)) {
+        return __real_remove(path);
     }
-    std::optional<std::string> hostPath = HostPathOf(path);
-    int result = !hostPath  ? -1
-                 : onVolume ? host::RemoveVolumeFile(*hostPath)
-                            : __real_remove(hostPath->c_str());
-    if (onVolume) {
-        int error = errno;
-        NoteFileCall(std::string("remove ") + path, result == 0);
-        if (result == 0) {
-            SyncDrawer(path, *hostPath);
-        }
-        errno = error;
-    }
+    CountFileOperation();
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Keep);
+    int result = place ? host::RemoveVolumeFile(*place) : -1;
+    int error = errno;
+    NoteFileCall({"remove", path}, result == 0);
+    errno = error;
     return result;
 }
 
+// A rename on a volume on either side keeps the volume's rules; a host path there is taken as
+// it stands.
 extern "C" int __wrap_rename(const char *from, const char *to) {
-    bool onVolume = OnVolume(from) || OnVolume(to);
-    if (onVolume) {
-        CountFileOperation();
+    if (!OnVolume(from) && !OnVolume(to)) {
+        return __real_rename(from, to);
     }
-    std::optional<std::string> hostFrom = HostPathOf(from);
-    std::optional<std::string> hostTo = HostPathOf(to);
+    CountFileOperation();
+    std::optional<VolumePlace> fromPlace;
+    std::optional<VolumePlace> toPlace;
+    host::NameAt fromName = {AT_FDCWD, from};
+    host::NameAt toName = {AT_FDCWD, to};
+    // Where each name is, whether or not something stands there.
+    bool located = true;
+    if (OnVolume(from)) {
+        fromPlace = host::FindVolumePlace(from, LastLink::Keep);
+        located = fromPlace.has_value();
+        fromName =
+            located ? host::NameAt{fromPlace->drawer.get(), fromPlace->name.c_str()} : fromName;
+    }
+    // A new name in the drawer of the old one, as most renames give, is looked up there.
+    std::optional<host::VolumeName> sibling;
+    if (fromPlace && SameDrawer(from, to)) {
+        sibling = host::LookUpName(fromPlace->drawer.get(), LastName(to));
+        if (sibling && sibling->found && S_ISLNK(sibling->found->st_mode)) {
+            sibling.reset(); // a link must be looked into
+        }
+    }
+    if (sibling) {
+        toName = {fromPlace->drawer.get(), sibling->name.c_str()};
+    } else if (located && OnVolume(to)) {
+        toPlace = host::FindVolumePlace(to, LastLink::Keep);
+        located = toPlace.has_value();
+        toName = located ? host::NameAt{toPlace->drawer.get(), toPlace->name.c_str()} : toName;
+    }
     int result = -1;
-    if (!hostFrom || !hostTo) {
+    if (!located) {
         result = -1;
-    } else if (onVolume && host::FailureListed("Rename") && host::ShouldFail("Rename")) {
+    } else if (host::FailureListed("Rename") && host::ShouldFail("Rename")) {
         errno = EEXIST;
-    } else if (onVolume && !host::RenameReplaces()) {
-        result = host::RenameWithoutReplacing(hostFrom->c_str(), hostTo->c_str());
+    } else if (fromPlace && !fromPlace->found) {
+        errno = ENOENT;
+    } else if ((fromPlace && fromPlace->name.empty()) || (toPlace && toPlace->name.empty())) {
+        errno = EBUSY; // a volume itself, or a drawer named by no name in another
     } else {
-        result = __real_rename(hostFrom->c_str(), hostTo->c_str());
-    }
-    if (!onVolume) {
-        return result;
+        result = host::RenameVolumeFile(fromName, toName, host::RenameReplaces());
     }
     int error = errno;
-    NoteFileCall(std::string("rename ") + from + " " + to, result == 0);
+    NoteFileCall({"rename", from, to}, result == 0);
     if (result == 0 && OnVolume(to)) {
-        SyncDrawer(to, *hostTo);
+        SyncDrawer(to, toName.drawer);
     }
     errno = error;
     return result;
 }
 
+// stat follows a link on a volume to where it leads, and gives what the path's look found.
 extern "C" int __wrap_stat(const char *path, struct stat *status) {
-    std::optional<std::string> hostPath = HostPathOf(path);
-    return hostPath ? __real_stat(hostPath->c_str(), status) : -1;
+    if (!OnVolume(path)) {
+        return __real_stat(path, status);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return -1;
+    }
+    if (!place->found) {
+        errno = ENOENT;
+        return -1;
+    }
+    *status = *place->found;
+    return 0;
 }
 
 extern "C" int __wrap_chmod(const char *path, mode_t mode) {
-    std::optional<std::string> hostPath = HostPathOf(path);
-    return hostPath ? __real_chmod(hostPath->c_str(), mode) : -1;
+    if (!OnVolume(path)) {
+        return __real_chmod(path, mode);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return -1;
+    }
+    if (place->name.empty()) {
+        return fchmod(place->drawer.get(), mode);
+    }
+    return fchmodat(place->drawer.get(), place->name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+}
+
+namespace {
+
+// The drawers listed on a volume, each with the entry readdir gave last, in the program's
+// spelling; and on a 32-bit host the other listings' last entries.
+std::map<DIR *, struct dirent> &VolumeDrawers() {
+    static std::map<DIR *, struct dirent> drawers;
+    return drawers;
+}
+
+std::map<DIR *, struct dirent> &HostDrawerEntries() {
+    static std::map<DIR *, struct dirent> entries;
+    return entries;
+}
+
+} // namespace
+
+// opendir of a volume path lists the drawer it names: ENOENT when there is none, ENOTDIR for a
+// file.
+extern "C" DIR *__wrap_opendir(const char *path) {
+    if (!OnVolume(path)) {
+        return __real_opendir(path);
+    }
+    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
+    if (!place) {
+        return nullptr;
+    }
+    if (!place->found || !S_ISDIR(place->found->st_mode)) {
+        errno = place->found ? ENOTDIR : ENOENT;
+        return nullptr;
+    }
+    int descriptor = openat(place->drawer.get(), place->name.empty() ? "." : place->name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *directory = descriptor >= 0 ? fdopendir(descriptor) : nullptr;
+    if (directory == nullptr) {
+        int error = errno;
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        errno = error;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(FileCallsLock());
+    VolumeDrawers()[directory] = {};
+    return directory;
+}
+
+// Every entry of a volume's drawer in the program's spelling, links as they are; one whose
+// spelling would not fit an entry's name is left out, since no name the program gives could be
+// its. Entries are read wide: a 32-bit C library gives up on one whose number or place in the
+// drawer does not fit its struct dirent (EOVERFLOW), as on a large disk, and the platform's
+// readdir never does; the program wants the names. The entry stays until the listing's next
+// readdir.
+extern "C" struct dirent *__wrap_readdir(DIR *directory) {
+    struct dirent *shown = nullptr;
+    bool onVolume = false;
+    {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        auto found = VolumeDrawers().find(directory);
+        onVolume = found != VolumeDrawers().end();
+        shown = onVolume ? &found->second : nullptr;
+        if (!onVolume) {
+            if constexpr (sizeof(struct dirent) == sizeof(struct dirent64)) {
+                return __real_readdir(directory);
+            }
+            shown = &HostDrawerEntries()[directory];
+        }
+    }
+    while (const struct dirent64 *entry = readdir64(directory)) {
+        std::string name = onVolume ? host::PlatformName(entry->d_name) : entry->d_name;
+        if (name.size() >= sizeof shown->d_name) {
+            continue;
+        }
+        shown->d_ino = static_cast<ino_t>(entry->d_ino);
+        shown->d_off = static_cast<off_t>(entry->d_off);
+        shown->d_reclen = sizeof *shown;
+        shown->d_type = entry->d_type;
+        std::memcpy(shown->d_name, name.c_str(), name.size() + 1);
+        return shown;
+    }
+    return nullptr;
+}
+
+extern "C" int __wrap_closedir(DIR *directory) {
+    {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        VolumeDrawers().erase(directory);
+        HostDrawerEntries().erase(directory);
+    }
+    return __real_closedir(directory);
 }

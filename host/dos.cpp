@@ -1,4 +1,4 @@
-// dos.library on the host: locks on the files and drawers of the volume mapping, the tick
+// dos.library on the host: locks on the files and drawers of the volumes, the tick
 // pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
 #include "host/dos.h"
 #include "host/core/clock.h"
@@ -11,19 +11,38 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
+#include <fcntl.h>
 #include <set>
 #include <string>
-#include <system_error>
+#include <unistd.h>
 
 namespace host {
 namespace {
 
-// A lock stands for an existing file or drawer; BPTR is the address of one of these.
+// A lock stands for an existing file or drawer, which it holds open (without reading or writing
+// it), so that it goes on standing for the same object wherever that is moved; BPTR is the
+// address of one of these.
 struct FileLock {
-    std::filesystem::path path;
+    Descriptor object;
     LONG accessMode;
 };
+
+// The object a name stands for, open: on a volume, found by the volume's rules (host/core/paths.h),
+// a host path as it stands.
+Descriptor OpenObject(const char *name) {
+    if (!IsVolumePath(name)) {
+        return Descriptor(open(name, O_PATH | O_CLOEXEC));
+    }
+    std::optional<VolumePlace> place = FindVolumePlace(name, LastLink::Follow);
+    if (!place || !place->found) {
+        return Descriptor();
+    }
+    if (place->name.empty()) {
+        return std::move(place->drawer);
+    }
+    return Descriptor(
+        openat(place->drawer.get(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
 
 // Never destroyed, so an UnLock at exit still finds it.
 std::set<FileLock *> &Locks() {
@@ -35,12 +54,11 @@ BPTR Lock(CONST_STRPTR name, LONG accessMode) {
     if (name == nullptr) {
         return ZERO;
     }
-    std::optional<std::filesystem::path> path = ResolvePath(name);
-    std::error_code error;
-    if (!path || !std::filesystem::exists(*path, error)) {
+    Descriptor object = OpenObject(name);
+    if (!object) {
         return ZERO;
     }
-    auto *lock = new FileLock{*path, accessMode};
+    auto *lock = new FileLock{std::move(object), accessMode};
     Locks().insert(lock);
     return reinterpret_cast<BPTR>(lock);
 }

@@ -4,6 +4,7 @@
 // owned by the one disk object until FreeDiskObject.
 #include "host/icon.h"
 
+#include "host/clib/volume_files.h"
 #include "host/core/libraries.h"
 #include "host/core/paths.h"
 #include "host/core/programmer_error.h"
@@ -13,15 +14,17 @@
 #include <interfaces/icon.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -145,6 +148,37 @@ std::unique_ptr<HeldDiskObject> LayOut(icon::IconFile &icon) {
     return held;
 }
 
+// The bytes of an icon file: on a volume found and opened by the volume's rules, a host path as
+// it stands. 0, or the DOS error: a drawer, a FIFO or a device is no icon, and reading one might
+// never end.
+LONG ReadIconBytes(const std::string &path, std::vector<uint8_t> *bytes) {
+    Descriptor file;
+    if (IsVolumePath(path)) {
+        std::optional<VolumePlace> place = FindVolumePlace(path, LastLink::Follow);
+        if (!place || !place->found) {
+            return ERROR_OBJECT_NOT_FOUND;
+        }
+        file = Descriptor(OpenVolumeFile(*place, "rb"));
+    } else {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            return ERROR_OBJECT_NOT_FOUND;
+        }
+        if (!std::filesystem::is_regular_file(path, error)) {
+            return ERROR_OBJECT_WRONG_TYPE;
+        }
+        file = Descriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    if (!file) {
+        return errno == EISDIR || errno == ENXIO ? ERROR_OBJECT_WRONG_TYPE : ERROR_OBJECT_NOT_FOUND;
+    }
+    uint8_t buffer[4096];
+    for (ssize_t got; (got = read(file.get(), buffer, sizeof buffer)) > 0;) {
+        bytes->insert(bytes->end(), buffer, buffer + got);
+    }
+    return 0;
+}
+
 DiskObject *GetDiskObject(CONST_STRPTR name) {
     if (name == nullptr) {
         auto held = std::make_unique<HeldDiskObject>();
@@ -154,21 +188,11 @@ DiskObject *GetDiskObject(CONST_STRPTR name) {
         held->object.do_CurrentY = NO_ICON_POSITION;
         return Hold(std::move(held));
     }
-    const std::optional<std::filesystem::path> path = ResolvePath(std::string(name) + ".info");
-    std::error_code error;
-    if (!path || !std::filesystem::exists(*path, error)) {
-        return Refuse(ERROR_OBJECT_NOT_FOUND);
+    const std::string path = std::string(name) + ".info";
+    std::vector<uint8_t> bytes;
+    if (LONG error = ReadIconBytes(path, &bytes)) {
+        return Refuse(error);
     }
-    // A drawer, a FIFO or a device is no icon, and reading one might never end.
-    if (!std::filesystem::is_regular_file(*path, error)) {
-        return Refuse(ERROR_OBJECT_WRONG_TYPE);
-    }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        return Refuse(ERROR_OBJECT_NOT_FOUND);
-    }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>()};
     std::optional<icon::IconFile> icon = icon::ReadIconFile(bytes);
     if (!icon) {
         return Refuse(ERROR_OBJECT_WRONG_TYPE);

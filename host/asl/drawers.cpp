@@ -5,6 +5,7 @@
 #include "host/core/paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <strings.h>
 #include <system_error>
 
@@ -35,38 +36,44 @@ std::optional<std::string> ParentPath(std::string drawer) {
     return std::string();
 }
 
-std::optional<std::filesystem::path> HostDirectoryOf(const std::string &drawer) {
+bool IsDrawer(const std::string &drawer) {
+    if (IsVolumePath(drawer)) {
+        std::optional<VolumePlace> place = FindVolumePlace(drawer, LastLink::Follow);
+        return place && place->found && S_ISDIR(place->found->st_mode);
+    }
     std::error_code error;
-    std::filesystem::path path;
-    if (drawer.empty()) {
-        path = std::filesystem::current_path(error);
-    } else if (auto resolved = ResolvePath(drawer)) {
-        path = *resolved;
-    } else {
-        return std::nullopt;
-    }
-    if (error || !std::filesystem::is_directory(path, error)) {
-        return std::nullopt;
-    }
-    return path;
+    return drawer.empty() || std::filesystem::is_directory(drawer, error);
 }
 
-std::vector<DrawerEntry> ListDrawer(const std::string &drawer, bool drawersOnly) {
-    std::vector<DrawerEntry> entries;
-    auto directory = HostDirectoryOf(drawer);
-    if (!directory) {
-        return entries;
+namespace {
+
+// The entries of a host directory, by their host names.
+std::optional<std::vector<VolumeEntry>> ListHostDirectory(const std::string &drawer) {
+    std::error_code error;
+    const std::filesystem::path directory = drawer.empty() ? "." : drawer;
+    if (!std::filesystem::is_directory(directory, error)) {
+        return std::nullopt;
     }
     // An entry that cannot be read ends the listing rather than the request.
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(*directory, error), end; !error && it != end;
+    std::vector<VolumeEntry> entries;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code kindError;
-        bool isDrawer = it->is_directory(kindError);
-        if (!isDrawer && drawersOnly) {
-            continue;
+        entries.push_back({it->path().filename().string(), it->is_directory(kindError)});
+    }
+    return entries;
+}
+
+} // namespace
+
+std::vector<DrawerEntry> ListDrawer(const std::string &drawer, bool drawersOnly) {
+    std::optional<std::vector<VolumeEntry>> listed =
+        IsVolumePath(drawer) ? ListVolumeDrawer(drawer) : ListHostDirectory(drawer);
+    std::vector<DrawerEntry> entries;
+    for (VolumeEntry &entry : listed.value_or(std::vector<VolumeEntry>{})) {
+        if (entry.drawer || !drawersOnly) {
+            entries.push_back({std::move(entry.name), entry.drawer});
         }
-        entries.push_back({it->path().filename().string(), isDrawer});
     }
     std::sort(entries.begin(), entries.end(), [](const DrawerEntry &a, const DrawerEntry &b) {
         if (a.drawer != b.drawer) {

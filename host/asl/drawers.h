@@ -1,8 +1,10 @@
 // What the host's file requester shows: the entries of a drawer and the volumes, and the walk
-// between drawers, all in platform paths ("Work:Pics"). Used by host/asl/requester.cpp.
+// between drawers, all in platform paths ("Work:Pics"). Used by host/asl/requester.cpp. On a
+// volume every name is in the platform's spelling (host/core/names.h); outside every volume,
+// where a host path names what the requester shows, names are the host's as they stand, as the
+// C library takes them back.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +23,8 @@ std::string ChildPath(const std::string &drawer, const std::string &name);
 // nothing.
 std::optional<std::string> ParentPath(std::string drawer);
 
-// The host directory a drawer stands for; "" is the current directory. Nothing when the drawer
-// does not exist or is a file.
-std::optional<std::filesystem::path> HostDirectoryOf(const std::string &drawer);
+// Whether a drawer exists; "" is the current directory.
+bool IsDrawer(const std::string &drawer);
 
 // The drawer's entries, drawers first, each group sorted by name without regard to letter case.
 // Empty for a drawer that does not exist.

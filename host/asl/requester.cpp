@@ -415,7 +415,7 @@ Outcome RequesterWindow::EntryClicked(UWORD index, uint64_t when) {
 // is; Return puts the field back at the drawer listed, Tab keeps what was typed, to be mended.
 void RequesterWindow::GoToTypedDrawer(bool keepTyped) {
     std::string typed = FieldText(gadgetOf_[DrawerId]);
-    if (HostDirectoryOf(typed)) {
+    if (IsDrawer(typed)) {
         Show(typed);
     } else if (!keepTyped) {
         SetFieldText(gadgetOf_[DrawerId], place_.value_or(""));

@@ -6,6 +6,7 @@
 // on a snapshot.
 #include "host/core/libraries.h"
 #include "host/graphics/canvas.h"
+#include "tests/editor/editor_run.h"
 #include "tests/support/process.h"
 #include "tests/support/screen.h"
 #include "tests/support/temp_root.h"
@@ -880,3 +881,113 @@ TEST_F(AslRun, TheDrawerFieldHoldsALongPathWhole) {
 }
 
 } // namespace
+
+// Names on a volume are the platform's, ISO-8859-1, whatever the disk holds: listed, picked,
+// typed and handed back so, and a name that ISO-8859-1 lacks through its escape. The dump gives
+// the screen's texts in UTF-8. Outside every volume, names are the host's as they stand.
+TEST_F(AslRun, NamesOnAVolumeAreInThePlatformsCharacterSet) {
+    const fs::path work = root_.path() / "Work";
+    fs::remove_all(work);
+    fs::create_directories(work / "\xc3\x86r\xc3\xb8"); // Ærø
+    TempRoot::Write(work / "\xc3\x86r\xc3\xb8" / "Bild.png", "x");
+    TempRoot::Write(work / "Gr\xc3\xbc\xc3\x9f"
+                           "e.png",
+                    "x");
+    TempRoot::Write(work / "\xe2\x82\xac"
+                           "uro.png",
+                    "x"); // €uro.png
+    WindowDump at = Probe({"file", "Work:"});
+    EXPECT_EQ(at.EntryLabels(), (Labels{"\xc3\x86r\xc3\xb8 (dir)", "\\u20ACuro.png",
+                                        "Gr\xc3\xbc\xc3\x9f"
+                                        "e.png"}));
+    struct Row {
+        const char *what;
+        std::vector<std::string> script;
+        std::string out; // the bytes the program got
+    } const rows[] = {
+        {"picked",
+         {at.ClickEntry(2), at.ClickEntry(2)},
+         "[Work:Gr\xfc\xdf"
+         "e.png]\n"},
+        {"escaped", {at.ClickEntry(1), at.ClickEntry(1)}, "[Work:\\u20ACuro.png]\n"},
+        {"opened",
+         {at.ClickEntry(0), at.ClickEntry(0), at.ClickEntry(0), at.ClickEntry(0)},
+         "[Work:\xc6r\xf8/Bild.png]\n"},
+        {"typed",
+         {at.Click(DrawerField), "key RAmiga-X", "type work:\xc3\x86R\xc3\x98", "key Return",
+          "dump " + DumpFile("typed"), at.ClickEntry(0), at.ClickEntry(0)},
+         "[work:\xc6R\xd8/Bild.png]\n"},
+        {"a file typed",
+         {at.Click(FileField), "key RAmiga-X",
+          "type Gr\xc3\xbc\xc3\x9f"
+          "e.png",
+          "key Return"},
+         "[Work:Gr\xfc\xdf"
+         "e.png]\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(Ask({"file", "Work:"}, row.script), row.out);
+    }
+    WindowDump typed = Dumped("typed");
+    EXPECT_EQ(typed.FieldText(DrawerField), "work:\xc3\x86R\xc3\x98");
+    EXPECT_EQ(typed.EntryLabels(), Labels{"Bild.png"});
+}
+
+// The editor's logo path, picked in the requester from a name the disk holds in UTF-8, typed
+// there, or typed into the editor's field: the settings file holds it in ISO-8859-1 each way.
+TEST(EditorNamesTest, ALogoPathIsWrittenInISO88591HoweverItIsEntered) {
+    TempRoot root;
+    fs::create_directories(root.path() / "Work");
+    TempRoot::Write(root.path() / "Work" /
+                        "Gr\xc3\xbc\xc3\x9f"
+                        "e.png",
+                    "png");
+    const editor_run::EditorWindow editor = editor_run::Probe(root);
+    const std::string dump = editor_run::DumpPath(root, "requester");
+    editor_run::RunHeadless(root, {editor_run::ClickGadget(editor, 9), "dump " + dump});
+    const editor_run::EditorWindow requester =
+        editor_run::FindWindow(editor_run::ReadDump(dump), "Change startup path");
+    ASSERT_GT(requester.frame.width, 0) << "no requester";
+    auto click = [&requester](const char *label) {
+        return editor_run::ClickBox(editor_run::LabelledBox(requester, label));
+    };
+    const nlohmann::json list = editor_run::GadgetRecord(requester, Entries);
+    const std::string firstEntry =
+        "click " + std::to_string(list.value("left", 0) + 20) + " " +
+        std::to_string(list.value("top", 0) + EntryTop + host::FontHeight / 2);
+    const std::vector<std::string> toWork = {click("Drawer"), "key RAmiga-X",
+                                             "type Work:", "key Return"};
+    struct Row {
+        const char *what;
+        std::vector<std::string> script;
+    };
+    std::vector<Row> rows = {
+        {"picked", {editor_run::ClickGadget(editor, 9)}},
+        {"typed in the requester", {editor_run::ClickGadget(editor, 9)}},
+        {"typed in the field",
+         {editor_run::ClickGadget(editor, 10), "key RAmiga-X",
+          "type Work:Gr\xc3\xbc\xc3\x9f"
+          "e.png",
+          "key Return"}},
+    };
+    rows[0].script.insert(rows[0].script.end(), toWork.begin(), toWork.end());
+    rows[0].script.insert(rows[0].script.end(), {firstEntry, firstEntry});
+    rows[1].script.insert(rows[1].script.end(), toWork.begin(), toWork.end());
+    rows[1].script.insert(rows[1].script.end(), {click("File"),
+                                                 "type Gr\xc3\xbc\xc3\x9f"
+                                                 "e.png",
+                                                 click("OK")});
+    for (Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove(root.livePrefs());
+        row.script.push_back(editor_run::ClickGadget(editor, 202));
+        ProcessResult run = editor_run::RunHeadless(root, row.script);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const std::string written = TempRoot::Read(root.livePrefs());
+        EXPECT_NE(written.find("\nLogo=Work:Gr\xfc\xdf"
+                               "e.png\n"),
+                  std::string::npos)
+            << written;
+    }
+}

@@ -4,11 +4,13 @@
 #include "host/clib.h"
 #include "tests/support/temp_root.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -337,8 +339,9 @@ TEST_F(ClibTest, StatAndChmodWorkOnVolumePaths) {
     EXPECT_EQ(errno, ENOENT);
 }
 
-// A written file reaches the disk before it is closed, and a drawer after a rename into it or a
-// removal from it; files that were only read, and host files, are not synced.
+// A written file reaches the disk before it is closed, and a drawer after a rename into it; a
+// removal is not synced (what a power cut brings back beside a whole file is a leftover), nor
+// files that were only read, nor host files.
 TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
     TempRoot::Write(root.path() / "ENV" / "Old", "old");
@@ -359,9 +362,7 @@ TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
     EXPECT_EQ(std::remove("ENV:Brindmark/Missing"), -1);
     const std::vector<std::string> expected = {
         "remove ENV:Old",
-        "fsync ENV:",
         "remove ENV:Brindmark/BrindmarkSetup.prefs",
-        "fsync ENV:Brindmark",
         "fopen ENV:Brindmark/New w",
         "fsync ENV:Brindmark/New",
         "fclose ENV:Brindmark/New",
@@ -374,8 +375,164 @@ TEST_F(ClibTest, WrittenFilesAndRenamedDrawersAreSyncedToTheDisk) {
     EXPECT_EQ(TempRoot::Read(root.livePrefs()), "Time=Off\n");
 }
 
-// A disk that fails the flush (AMIGA_HOST_FAIL=Fsync) fails the close, also for a stream that an
-// injected failure puts over the file.
+// A flush puts a written file on the disk while the program still holds it; a close syncs only
+// what came since, and a flush with nothing new syncs nothing. Streams that only read, and host
+// files, are not synced.
+TEST_F(ClibTest, AFlushPutsAWrittenFileOnTheDiskAndTheCloseOnlyWhatCameSince) {
+    TempRoot::Write(root.livePrefs(), "Time=On\n");
+    host::StartFileCallRecord();
+    FILE *file = std::fopen("ENV:Brindmark/New", "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Time=Off\n", file);
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(TempRoot::Read(root.path() / "ENV" / "Brindmark" / "New"), "Time=Off\n");
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(std::fclose(file), 0);
+    file = std::fopen("ENV:Brindmark/Other", "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("a\n", file);
+    EXPECT_EQ(std::fflush(file), 0);
+    std::fputs("b\n", file);
+    EXPECT_EQ(std::fclose(file), 0);
+    file = std::fopen("ENV:Brindmark/BrindmarkSetup.prefs", "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(std::fclose(file), 0);
+    file = std::fopen((root.path() / "host.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("host\n", file);
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(std::fflush(nullptr), 0);
+    EXPECT_EQ(std::fclose(file), 0);
+    const std::vector<std::string> expected = {
+        "fopen ENV:Brindmark/New w",  "fsync ENV:Brindmark/New",
+        "fclose ENV:Brindmark/New",   "fopen ENV:Brindmark/Other w",
+        "fsync ENV:Brindmark/Other",  "fsync ENV:Brindmark/Other",
+        "fclose ENV:Brindmark/Other", "fopen ENV:Brindmark/BrindmarkSetup.prefs r",
+    };
+    EXPECT_EQ(host::FileCalls(), expected);
+    EXPECT_EQ(TempRoot::Read(root.path() / "ENV" / "Brindmark" / "Other"), "a\nb\n");
+}
+
+// fileno gives the file's descriptor for every stream on a volume, one that an injected failure
+// watches too, so that calls on the descriptor reach the file.
+TEST_F(ClibTest, FilenoGivesTheFilesDescriptorUnderAnInjectedFailureToo) {
+    for (const char *failures : {"", "DiskFull"}) {
+        SCOPED_TRACE(failures);
+        setenv("AMIGA_HOST_FAIL", failures, 1);
+        FILE *file = std::fopen("ENV:Brindmark/New", "w");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(fchmod(fileno(file), 0640), 0);
+        struct stat status = {};
+        ASSERT_EQ(fstat(fileno(file), &status), 0);
+        EXPECT_EQ(std::fclose(file), 0);
+        struct stat named = {};
+        ASSERT_EQ(stat((root.path() / "ENV" / "Brindmark" / "New").c_str(), &named), 0);
+        EXPECT_EQ(named.st_ino, status.st_ino);
+        EXPECT_EQ(named.st_mode & 07777, 0640u);
+        fs::remove(root.path() / "ENV" / "Brindmark" / "New");
+    }
+}
+
+// The owner's protection bits hold as the platform's protection, for every program whoever runs
+// it (root too): a file he may not read is not opened for reading, one he may not write not for
+// writing, and either stays as it was.
+TEST_F(ClibTest, AProtectedFileIsNotOpenedAgainstItsProtection) {
+    struct Row {
+        mode_t mode;
+        const char *opened; // the modes that open
+        const char *refused;
+    } const rows[] = {
+        {0600, "r w a r+", ""}, {0200, "w a", "r r+"}, {0400, "r", "w a r+"},
+        {0000, "", "r w a r+"}, {0044, "", "r w"},
+    };
+    const fs::path file = root.path() / "ENV" / "Brindmark" / "Protected";
+    for (const Row &row : rows) {
+        for (bool opens : {true, false}) {
+            std::string modes = opens ? row.opened : row.refused;
+            for (size_t at = 0; at < modes.size();) {
+                size_t end = std::min(modes.find(' ', at), modes.size());
+                const std::string mode = modes.substr(at, end - at);
+                at = end + 1;
+                SCOPED_TRACE(std::to_string(row.mode) + " " + mode);
+                fs::remove(file);
+                TempRoot::Write(file, "old");
+                ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+                errno = 0;
+                FILE *stream = std::fopen("ENV:Brindmark/Protected", mode.c_str());
+                EXPECT_EQ(stream != nullptr, opens);
+                if (stream != nullptr) {
+                    std::fclose(stream);
+                } else {
+                    EXPECT_EQ(errno, EACCES);
+                    chmod(file.c_str(), 0600);
+                    EXPECT_EQ(TempRoot::Read(file), "old");
+                }
+            }
+        }
+    }
+    chmod(file.c_str(), 0600);
+}
+
+// A drawer on a volume lists its names in the program's spelling, a link by its own name
+// wherever it leads; a name too long for an entry in that spelling is left out. opendir of a
+// path that names no drawer fails as the C library's does, and a host path lists as it stands.
+TEST_F(ClibTest, ADrawerOnAVolumeListsItsNamesInTheProgramsSpelling) {
+    const fs::path drawer = root.path() / "ENV" / "Brindmark";
+    TempRoot::Write(drawer / "Gr\xc3\xbc\xc3\x9f"
+                             "e.png",
+                    "png");
+    TempRoot::Write(drawer / "\xe2\x82\xac", "euro");
+    fs::create_symlink(root.path() / "nowhere", drawer / "Dangling");
+    std::string longName;
+    for (int i = 0; i < 85; ++i) {
+        longName += "\xe2\x82\xac"; // 255 bytes on the disk, 510 in the program's spelling
+    }
+    TempRoot::Write(drawer / longName, "long");
+    auto list = [](const char *path) {
+        std::vector<std::string> names;
+        DIR *directory = opendir(path);
+        if (directory == nullptr) {
+            return names;
+        }
+        while (const struct dirent *entry = readdir(directory)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                names.push_back(entry->d_name);
+            }
+        }
+        closedir(directory);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(list("env:brindmark"), (std::vector<std::string>{"Dangling",
+                                                               "Gr\xfc\xdf"
+                                                               "e.png",
+                                                               "\\u20AC"}));
+    EXPECT_EQ(list(drawer.c_str()), (std::vector<std::string>{"Dangling",
+                                                              "Gr\xc3\xbc\xc3\x9f"
+                                                              "e.png",
+                                                              "\xe2\x82\xac", longName}));
+    struct Row {
+        const char *path;
+        int error;
+    } const rows[] = {
+        {"ENV:Brindmark/Gr\xfc\xdf"
+         "e.png",
+         ENOTDIR},
+        {"ENV:Missing", ENOENT},
+        {"Nowhere:", ENOENT},
+        {"ENV:../ENVARC", ENOENT},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path);
+        errno = 0;
+        EXPECT_EQ(opendir(row.path), nullptr);
+        EXPECT_EQ(errno, row.error);
+    }
+}
+
+// A disk that fails the flush (AMIGA_HOST_FAIL=Fsync) fails fflush and the close, also for a
+// stream that an injected failure puts over the file.
 TEST_F(ClibTest, AFailedSyncFailsTheClose) {
     for (const char *failures : {"Fsync", "Fsync,DiskFull"}) {
         SCOPED_TRACE(failures);
@@ -385,11 +542,14 @@ TEST_F(ClibTest, AFailedSyncFailsTheClose) {
         ASSERT_NE(file, nullptr);
         std::fputs("x\n", file);
         errno = 0;
+        EXPECT_EQ(std::fflush(file), EOF);
+        EXPECT_EQ(errno, EIO);
+        errno = 0;
         EXPECT_EQ(std::fclose(file), EOF);
         EXPECT_EQ(errno, EIO);
-        const std::vector<std::string> expected = {"fopen ENV:Brindmark/New w",
-                                                   "fsync ENV:Brindmark/New failed",
-                                                   "fclose ENV:Brindmark/New failed"};
+        const std::vector<std::string> expected = {
+            "fopen ENV:Brindmark/New w", "fsync ENV:Brindmark/New failed",
+            "fsync ENV:Brindmark/New failed", "fclose ENV:Brindmark/New failed"};
         EXPECT_EQ(host::FileCalls(), expected);
     }
 }

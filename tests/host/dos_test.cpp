@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -44,6 +45,48 @@ TEST(DosTest, LockGivesAHandleOnlyForAnExistingFileOrDrawer) {
         EXPECT_EQ(host::LockCount(), held + (row.locks ? 1 : 0));
         IDOS->UnLock(lock);
         EXPECT_EQ(host::LockCount(), held);
+    }
+}
+
+// A lock names what a volume's rules find: a name in the platform's spelling, a link followed
+// while it stays in its volume; one that leads out locks nothing.
+TEST(DosTest, LockFindsNamesAndLinksByTheVolumesRules) {
+    testing_support::TempRoot root;
+    const std::filesystem::path drawer = root.path() / "ENV" / "Brindmark";
+    std::filesystem::create_directory(drawer / "\xc3\x86r\xc3\xb8");
+    testing_support::TempRoot::Write(drawer / "Gr\xc3\xbc\xc3\x9f"
+                                              "e.png",
+                                     "png");
+    std::filesystem::create_symlink("Gr\xc3\xbc\xc3\x9f"
+                                    "e.png",
+                                    drawer / "Inside");
+    std::filesystem::create_symlink(root.path() / "ENVARC" / "Brindmark", drawer / "Out");
+    std::filesystem::create_symlink("Missing", drawer / "Dangling");
+    const std::string hostPath = (drawer / "Gr\xc3\xbc\xc3\x9f"
+                                           "e.png")
+                                     .string();
+    struct Row {
+        const char *name;
+        bool locks;
+    } const rows[] = {
+        {"ENV:Brindmark/\xc6r\xf8", true},
+        {"ENV:Brindmark/\xe6R\xd8", true},
+        {"ENV:Brindmark/Gr\xfc\xdf"
+         "e.png",
+         true},
+        {"ENV:Brindmark/Gr\xc3\xbc\xc3\x9f"
+         "e.png",
+         false}, // the disk's bytes are no name here
+        {"ENV:Brindmark/Inside", true},
+        {"ENV:Brindmark/Out", false},
+        {"ENV:Brindmark/Dangling", false},
+        {hostPath.c_str(), true}, // a host path as it stands
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        BPTR lock = IDOS->Lock(row.name, ACCESS_READ);
+        EXPECT_EQ(lock != ZERO, row.locks);
+        IDOS->UnLock(lock);
     }
 }
 

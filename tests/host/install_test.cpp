@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,86 @@ TEST(HostRootTest, ARootWithoutASettingsVolumeGetsTheDrawersAndTheLiveCopy) {
         // Once made, the root is left as it is: the next start says nothing.
         testing_support::ProcessResult again = StartEditor(root.path());
         EXPECT_EQ(again.err, "");
+    }
+}
+
+// The platform's boot copies all of ENVARC: into a new ENV:, and so does the first start here
+// with the persistent drawer: what a save cut short left beside the settings file too (its
+// backup, a temporary), each file with its bytes and protection, one line each. What is no
+// file there, a drawer in the settings file's place say, is not copied, and said so.
+TEST(HostRootTest, TheFirstStartCopiesEveryFileOfThePersistentDrawer) {
+    struct Entry {
+        const char *name;
+        const char *bytes; // nullptr: a drawer
+        mode_t mode;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Entry> persistent;
+        std::vector<std::string> copied; // the live drawer's entries afterwards, in order
+        std::vector<std::string> lines;  // what each line of standard error starts with
+    };
+    const std::string file = "BrindmarkSetup.prefs";
+    const Case cases[] = {
+        {"a save cut short between its renames",
+         {{"BrindmarkSetup.prefs.bak", "Time=On\n", 0600},
+          {"BrindmarkSetup.prefs.3.new", "Time=Off\n", 0644}},
+         {file + ".3.new", file + ".bak"},
+         {"made ENV:Brindmark/", "copied ENVARC:Brindmark/" + file + ".3.new into ENV:",
+          "copied ENVARC:Brindmark/" + file + ".bak into ENV:"}},
+        {"the file, its backup and an own file",
+         {{"BrindmarkSetup.prefs", "Stack=8192\n", 0640},
+          {"BrindmarkSetup.prefs.bak", "Stack=4096\n", 0644},
+          {"Notes", "mine\n", 0400}},
+         {file, file + ".bak", "Notes"},
+         {"made ENV:Brindmark/", "copied ENVARC:Brindmark/" + file + " into ENV:",
+          "copied ENVARC:Brindmark/" + file + ".bak into ENV:",
+          "copied ENVARC:Brindmark/Notes into ENV:"}},
+        {"a drawer in the file's place",
+         {{"BrindmarkSetup.prefs", nullptr, 0755}},
+         {},
+         {"made ENV:Brindmark/", "cannot copy ENVARC:Brindmark/" + file + " into ENV: ("}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.what);
+        TempRoot root;
+        fs::remove_all(root.path() / "ENV");
+        const fs::path persistent = root.path() / "ENVARC" / "Brindmark";
+        for (const Entry &entry : row.persistent) {
+            if (entry.bytes == nullptr) {
+                fs::create_directories(persistent / entry.name);
+            } else {
+                TempRoot::Write(persistent / entry.name, entry.bytes);
+            }
+            fs::permissions(persistent / entry.name, static_cast<fs::perms>(entry.mode));
+        }
+
+        testing_support::ProcessResult run = StartEditor(root.path());
+        const fs::path live = root.path() / "ENV" / "Brindmark";
+        std::vector<std::string> entries;
+        for (const fs::directory_entry &entry : fs::directory_iterator(live)) {
+            entries.push_back(entry.path().filename().string());
+        }
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, row.copied);
+        for (const Entry &entry : row.persistent) {
+            if (entry.bytes != nullptr) {
+                EXPECT_EQ(TempRoot::Read(live / entry.name), entry.bytes) << entry.name;
+                EXPECT_EQ(static_cast<mode_t>(fs::status(live / entry.name).permissions()),
+                          entry.mode)
+                    << entry.name;
+                EXPECT_EQ(TempRoot::Read(persistent / entry.name), entry.bytes) << entry.name;
+            }
+        }
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            lines.push_back(run.err.substr(at, end - at));
+        }
+        ASSERT_EQ(lines.size(), row.lines.size()) << run.err;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(row.lines[i], 0), 0u) << lines[i];
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // What a save hands to the disk, seen at the fsync system call itself: this test's link wraps
 // fsync, so each call is recorded with what the descriptor holds at that moment. A file's data
-// must be synced before the file takes the settings file's name, and the drawer after the last
-// rename and removal of the save, so that a power cut at any moment finds the old file or the
-// new one, and no leftover that the next save would have to take away.
+// must be synced before the file takes the settings file's name, and the drawer once the file
+// has taken it, so that a power cut at any moment finds the old file or the new one, and after
+// the save the new one. What a save removes needs no sync: a leftover that a power cut brings
+// back beside a whole file is taken away by the next save or start.
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -22,28 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempRoot;
 
-// One fsync: of a drawer, its names then; of a file, its bytes and whether it already stood
-// under the settings file's name.
+// One fsync: of a drawer, the file its entry of the settings file's name then led to; of a file,
+// its bytes and whether it already stood under the settings file's name.
 struct Sync {
     bool drawer = false;
-    std::vector<std::string> names;
+    ino_t namedFile = 0;
     std::string bytes;
     bool named = false;
 };
 std::vector<Sync> Syncs;
 fs::path Watched; // the settings file whose drawer and temporaries are watched
-
-// The names in the drawer open on fd.
-std::vector<std::string> NamesIn(int fd) {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::path drawer = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
-    for (fs::directory_iterator it(drawer, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The bytes of the file open on fd, which may be open for writing only.
 std::string BytesOf(int fd) {
@@ -68,13 +57,14 @@ extern "C" int __wrap_fsync(int fd) {
     struct stat status = {};
     if (!Watched.empty() && fstat(fd, &status) == 0) {
         Sync sync;
+        struct stat named = {};
+        bool standing = stat(Watched.c_str(), &named) == 0;
         sync.drawer = S_ISDIR(status.st_mode);
         if (sync.drawer) {
-            sync.names = NamesIn(fd);
+            sync.namedFile = standing ? named.st_ino : 0;
         } else {
-            struct stat named = {};
             sync.bytes = BytesOf(fd);
-            sync.named = stat(Watched.c_str(), &named) == 0 && named.st_ino == status.st_ino;
+            sync.named = standing && named.st_ino == status.st_ino;
         }
         Syncs.push_back(sync);
     }
@@ -93,7 +83,7 @@ protected:
 };
 
 // Under either rename, over an old file, with a stale backup and a temporary a killed save left.
-TEST_F(DurabilityTest, TheFileIsSyncedBeforeItTakesTheNameAndTheDrawerAfterTheLastChange) {
+TEST_F(DurabilityTest, TheFileIsSyncedBeforeItTakesTheNameAndTheDrawerAfterIt) {
     for (const char *rename : {"platform", "posix"}) {
         SCOPED_TRACE(rename);
         setenv("AMIGA_HOST_RENAME", rename, 1);
@@ -108,17 +98,18 @@ TEST_F(DurabilityTest, TheFileIsSyncedBeforeItTakesTheNameAndTheDrawerAfterTheLa
         ASSERT_EQ(WriteSettings(LiveSettings), 1);
         Watched.clear();
         const std::string written = TempRoot::Read(root.livePrefs());
+        struct stat placed = {};
+        ASSERT_EQ(stat(root.livePrefs().c_str(), &placed), 0);
 
         auto file = std::find_if(Syncs.begin(), Syncs.end(), [&](const Sync &sync) {
             return !sync.drawer && sync.bytes == written;
         });
         ASSERT_NE(file, Syncs.end()) << "the new file's data was never synced";
         EXPECT_FALSE(file->named) << "the file took the name before its data was synced";
-        auto last = std::find_if(Syncs.rbegin(), Syncs.rend(),
-                                 [](const Sync &sync) { return sync.drawer; });
-        ASSERT_NE(last, Syncs.rend()) << "the drawer was never synced";
-        EXPECT_EQ(last->names, std::vector<std::string>{"BrindmarkSetup.prefs"})
-            << "the drawer's last change came after its last sync";
+        auto named = std::find_if(file, Syncs.end(), [&](const Sync &sync) {
+            return sync.drawer && sync.namedFile == placed.st_ino;
+        });
+        EXPECT_NE(named, Syncs.end()) << "the drawer was not synced once the file took the name";
     }
 }
 

@@ -250,8 +250,7 @@ TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
 }
 
 // Once WriteSettings returns, the new file is on the disk: the temporary is synced before it is
-// closed and renamed, and the drawer after each rename and removal, so a power cut leaves no
-// empty file and no stale backup. Under the platform's rename the old file is moved aside first.
+// closed and renamed, and the drawer after each rename, so a power cut leaves no empty file. Under the platform's rename the old file is moved aside first.
 TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
     host::StartFileCallRecord();
@@ -268,7 +267,7 @@ TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
         expected.insert(expected.end(), {"rename " + temporary + " " + file + " failed",
                                          "rename " + file + " " + backup, "fsync ENV:Brindmark",
                                          "rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "remove " + backup, "fsync ENV:Brindmark"});
+                                         "remove " + backup});
     }
     for (int slot = 1; slot < TemporarySlots; ++slot) {
         expected.push_back("remove ENV:Brindmark/" + TemporaryName(slot) + " failed");

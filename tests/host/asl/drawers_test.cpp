@@ -88,6 +88,50 @@ TEST_F(DrawerListingTest, DrawersComeFirstAndEachGroupIsSortedIgnoringCase) {
     EXPECT_EQ(Names(ListDrawer("Nowhere:", false)), Names_{});
 }
 
+// A volume's names are listed in the platform's spelling; a link as what it leads to inside the
+// volume, and not at all when it leads out. Outside every volume, names are the host's.
+TEST_F(DrawerListingTest, AVolumesNamesAreThePlatformsAndItsLinksLeadInside) {
+    std::filesystem::create_directory(work_ / "\xc3\x86r\xc3\xb8");
+    testing_support::TempRoot::Write(work_ / "\xc3\x86r\xc3\xb8" /
+                                         "Gr\xc3\xbc\xc3\x9f"
+                                         "e.png",
+                                     "x");
+    testing_support::TempRoot::Write(work_ / "\xc3\x86r\xc3\xb8" / "\xe2\x82\xac", "x");
+    std::filesystem::create_directory_symlink("../beta", work_ / "\xc3\x86r\xc3\xb8" / "ToBeta");
+    std::filesystem::create_symlink("New", work_ / "\xc3\x86r\xc3\xb8" / "Dangling");
+    std::filesystem::create_directory_symlink(root_.path() / "ENV",
+                                              work_ / "\xc3\x86r\xc3\xb8" / "ToEnv");
+    using Names_ = std::vector<std::string>;
+    EXPECT_EQ(Names(ListDrawer("Work:\xc6r\xf8", false)), (Names_{"ToBeta/", "\\u20AC", "Dangling",
+                                                                  "Gr\xfc\xdf"
+                                                                  "e.png"}));
+    EXPECT_EQ(Names(ListDrawer("work:\xe6R\xd8", true)), Names_{"ToBeta/"});
+    EXPECT_EQ(Names(ListDrawer((work_ / "\xc3\x86r\xc3\xb8").string(), false)),
+              (Names_{"ToBeta/", "ToEnv/", "Dangling",
+                      "Gr\xc3\xbc\xc3\x9f"
+                      "e.png",
+                      "\xe2\x82\xac"}));
+    struct Row {
+        std::string drawer;
+        bool isDrawer;
+    } const rows[] = {
+        {"Work:\xc6r\xf8", true},
+        {"Work:\xc6r\xf8/ToBeta", true},
+        {"Work:\xc6r\xf8/ToEnv", false},
+        {"Work:\xc6r\xf8/\\u20AC", false},
+        {"Work:Gr\xfc\xdf"
+         "e.png",
+         false},
+        {"", true},
+        {work_.string(), true},
+        {(work_ / "b.txt").string(), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.drawer);
+        EXPECT_EQ(IsDrawer(row.drawer), row.isDrawer);
+    }
+}
+
 TEST_F(DrawerListingTest, VolumesAreTheRootsFoldersWithAColon) {
     EXPECT_EQ(Names(ListVolumeEntries()),
               (std::vector<std::string>{"ENV:/", "ENVARC:/", "Work:/"}));

@@ -1,18 +1,36 @@
-// The mapping of volume paths onto a temporary host root.
+// The mapping of volume paths onto a temporary host root: where a path leads, through names in
+// any letter case and spelling, through links that stay inside the volume and not out of it.
 #include "host/core/paths.h"
 #include "tests/support/temp_root.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using host::LastLink;
+
+// The host path a volume path leads to, or nothing.
+std::optional<fs::path> Resolved(std::string_view path, LastLink last = LastLink::Follow) {
+    std::optional<host::VolumePlace> place = host::FindVolumePlace(path, last);
+    if (!place) {
+        return std::nullopt;
+    }
+    return host::HostPathOf(*place);
+}
+
+// A host path as the walk names it: every link on the way followed.
+fs::path Canonical(const fs::path &path) {
+    return fs::weakly_canonical(path);
+}
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
 class ScopedEnvironment {
@@ -68,7 +86,9 @@ TEST_F(PathsTest, VolumePathsResolveUnderTheRoot) {
         {"env:brindmark/brindmarksetup.PREFS", "ENV/Brindmark/BrindmarkSetup.prefs"},
         {"WORK:pics/logo.PNG", "Work/Pics/Logo.png"},
         {"Work:Pics/New.png", "Work/Pics/New.png"},
-        {"work:PICS/Sub/Deeper.png", "Work/Pics/Sub/Deeper.png"},
+        // A drawer on the way must be there.
+        {"work:PICS/Sub/Deeper.png", nullptr},
+        {"Work:Pics/Logo.png/x", nullptr},
         // An empty component is the parent.
         {"Work:Pics//", "Work"},
         {"Work:Pics//Pics/Logo.png", "Work/Pics/Logo.png"},
@@ -93,12 +113,12 @@ TEST_F(PathsTest, VolumePathsResolveUnderTheRoot) {
         {"/:tmp", nullptr},
     };
     for (const Case &c : cases) {
-        std::optional<fs::path> resolved = host::ResolvePath(c.platformPath);
+        std::optional<fs::path> resolved = Resolved(c.platformPath);
         if (c.expected == nullptr) {
             EXPECT_FALSE(resolved) << c.platformPath << " gave " << resolved->string();
         } else {
             ASSERT_TRUE(resolved) << c.platformPath;
-            EXPECT_EQ(*resolved, root.path() / c.expected) << c.platformPath;
+            EXPECT_EQ(*resolved, Canonical(root.path() / c.expected)) << c.platformPath;
         }
     }
 }
@@ -127,11 +147,11 @@ TEST_F(PathsTest, OfTwoNamesDifferingInCaseTheExactSpellingWins) {
         {"work:CASE/a", {"Work/Case/a"}},
     };
     for (const Case &c : cases) {
-        std::optional<fs::path> resolved = host::ResolvePath(c.platformPath);
+        std::optional<fs::path> resolved = Resolved(c.platformPath);
         ASSERT_TRUE(resolved) << c.platformPath;
         bool named = false;
         for (const char *expected : c.expected) {
-            named = named || *resolved == root.path() / expected;
+            named = named || *resolved == Canonical(root.path() / expected);
         }
         EXPECT_TRUE(named) << c.platformPath << " gave " << resolved->string();
     }
@@ -144,12 +164,135 @@ TEST_F(PathsTest, OfTwoNamesDifferingInCaseTheExactSpellingWins) {
     }
 }
 
+// A link is followed while it stays in its volume: relative or absolute, to a drawer or a file,
+// through "..", however the root and the volume are named. One that leads out, into another
+// volume too, or round in a loop names nothing. A link at the end is the link itself for a
+// removal or a rename, once it is known to stay inside.
+TEST_F(PathsTest, ALinkIsFollowedWhileItStaysInItsVolume) {
+    const fs::path work = root.path() / "Work";
+    fs::create_directory_symlink("Pics", work / "ToPics");
+    fs::create_directory_symlink(work / "Pics", work / "AbsolutePics");
+    fs::create_directory_symlink(work / ".." / "Work" / "Pics", work / "RoundAbout");
+    fs::create_directory_symlink(work, work / "Self");
+    fs::create_directory_symlink("..", work / "Pics" / "Up");
+    fs::create_symlink("Logo.png", work / "Pics" / "LogoLink");
+    fs::create_symlink("LogoLink", work / "Pics" / "LinkToLink");
+    fs::create_symlink("New.png", work / "Pics" / "Dangling");
+    fs::create_symlink("Gone/New.png", work / "Pics" / "DanglingDeeper");
+    fs::create_directory_symlink(root.path() / "ENV", work / "OtherVolume");
+    fs::create_directory_symlink("../ENV", work / "RelativeOtherVolume");
+    fs::create_symlink("../../ENV/Brindmark/BrindmarkSetup.prefs", work / "Pics" / "OutFile");
+    fs::create_symlink(root.path() / "outside.png", work / "Pics" / "DanglingOut");
+    fs::create_directory_symlink("/tmp", work / "Tmp");
+    fs::create_symlink("Loop", work / "Loop");
+    fs::create_directory_symlink(work, root.path() / "Linked"); // a volume that is a link
+    fs::create_directory_symlink(work / "Pics", work / "Pics" / "Here");
+    struct Row {
+        const char *path;
+        const char *followed; // relative to the root; nullptr: names nothing
+        const char *kept;     // the same for a removal or a rename
+    } const rows[] = {
+        {"Work:ToPics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:AbsolutePics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:RoundAbout/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:Self/Self/Pics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:Pics/Up/Pics/Up/Pics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:Pics/Up", "Work", "Work/Pics/Up"},
+        {"Work:ToPics", "Work/Pics", "Work/ToPics"},
+        {"Work:Pics/LogoLink", "Work/Pics/Logo.png", "Work/Pics/LogoLink"},
+        {"Work:Pics/LinkToLink", "Work/Pics/Logo.png", "Work/Pics/LinkToLink"},
+        {"work:pics/logolink", "Work/Pics/Logo.png", "Work/Pics/LogoLink"},
+        {"Work:Pics/Dangling", "Work/Pics/New.png", "Work/Pics/Dangling"},
+        {"Work:Pics/DanglingDeeper", nullptr, "Work/Pics/DanglingDeeper"},
+        {"Linked:Pics/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Linked:Pics/Here/Logo.png", "Work/Pics/Logo.png", "Work/Pics/Logo.png"},
+        {"Work:OtherVolume/Brindmark", nullptr, nullptr},
+        {"Work:OtherVolume", nullptr, nullptr},
+        {"Work:RelativeOtherVolume/Brindmark", nullptr, nullptr},
+        {"Work:Pics/OutFile", nullptr, nullptr},
+        {"Work:Pics/DanglingOut", nullptr, nullptr},
+        {"Work:Tmp", nullptr, nullptr},
+        {"Work:Tmp/x", nullptr, nullptr},
+        {"Work:Loop", nullptr, nullptr},
+        {"Work:Loop/x", nullptr, nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path);
+        for (LastLink last : {LastLink::Follow, LastLink::Keep}) {
+            const char *expected = last == LastLink::Follow ? row.followed : row.kept;
+            std::optional<fs::path> resolved = Resolved(row.path, last);
+            if (expected == nullptr) {
+                EXPECT_FALSE(resolved) << resolved->string();
+            } else {
+                const fs::path named = root.path() / expected;
+                const fs::path want = Canonical(named.parent_path()) / named.filename();
+                EXPECT_EQ(resolved, want) << (last == LastLink::Follow ? "followed" : "kept");
+            }
+        }
+    }
+    errno = 0;
+    EXPECT_FALSE(host::FindVolumePlace("Work:Loop", LastLink::Follow));
+    EXPECT_EQ(errno, ELOOP);
+}
+
+// Names reach the disk in its UTF-8 from the program's ISO-8859-1, and the program's escapes;
+// an escape never makes a name that leads out of its drawer.
+TEST_F(PathsTest, NamesGoFromTheProgramsSpellingToTheDisks) {
+    const fs::path work = root.path() / "Work";
+    fs::create_directory(work / "\xc3\x86r\xc3\xb8"); // Ærø
+    testing_support::TempRoot::Write(work / "Gr\xc3\xbc\xc3\x9f"
+                                            "e.png",
+                                     "png");                            // Grüße.png
+    testing_support::TempRoot::Write(work / "\xe2\x82\xac.png", "png"); // €.png
+    testing_support::TempRoot::Write(work / "a:b", "png");
+    fs::create_directory(root.path() / "W\xc3\xb6rk"); // Wörk
+    struct Row {
+        const char *path;
+        const char *expected; // relative to the root; nullptr: names nothing
+    } const rows[] = {
+        {"Work:Gr\xfc\xdf"
+         "e.png",
+         "Work/Gr\xc3\xbc\xc3\x9f"
+         "e.png"},
+        {"work:GR\xdc\xdf"
+         "E.PNG",
+         "Work/Gr\xc3\xbc\xc3\x9f"
+         "e.png"},
+        {"Work:\xc6r\xf8", "Work/\xc3\x86r\xc3\xb8"},
+        {"Work:\xe6R\xd8", "Work/\xc3\x86r\xc3\xb8"},
+        {"Work:\\u20AC.png", "Work/\xe2\x82\xac.png"},
+        {"Work:\\u20ac.PNG", "Work/\xe2\x82\xac.png"},
+        {"Work:a\\x3Ab", "Work/a:b"},
+        {"W\xf6rk:", "W\xc3\xb6rk"},
+        {"w\xd6RK:", "W\xc3\xb6rk"},
+        {"Work:\xc6r\xf8/Neu.png", "Work/\xc3\x86r\xc3\xb8/Neu.png"},
+        {"Work:\\x2E\\x2E/ENV", nullptr},
+        {"Work:\\x2E", nullptr},
+        {"Work:Pics\\x2FLogo.png", nullptr},
+        {"Work:Pics/Logo\\x00.png", nullptr},
+        {"\\x2E\\x2E:ENV", nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path);
+        std::optional<fs::path> resolved = Resolved(row.path);
+        if (row.expected == nullptr) {
+            EXPECT_FALSE(resolved) << resolved->string();
+        } else {
+            EXPECT_EQ(resolved, Canonical(root.path() / row.expected));
+        }
+    }
+    EXPECT_EQ(host::ListVolumes(), (std::vector<std::string>{"ENV", "ENVARC", "Work", "W\xf6rk"}));
+    EXPECT_EQ(host::PlatformPathOf(work / "\xc3\x86r\xc3\xb8" / "\xe2\x82\xac.png"),
+              "Work:\xc6r\xf8/\\u20AC.png");
+    EXPECT_EQ(host::PlatformPathOf(root.path() / "W\xc3\xb6rk"), "W\xf6rk:");
+}
+
 TEST_F(PathsTest, PathsWithoutAColonAreHostPathsAsTheyStand) {
-    const char *paths[] = {"BrindmarkSetup.prefs", "relative/../path", "/tmp/x//y", "", "."};
-    for (const char *path : paths) {
-        std::optional<fs::path> resolved = host::ResolvePath(path);
-        ASSERT_TRUE(resolved) << path;
-        EXPECT_EQ(resolved->string(), path);
+    for (const char *path : {"BrindmarkSetup.prefs", "relative/../path", "/tmp/x//y", "", "."}) {
+        EXPECT_FALSE(host::IsVolumePath(path)) << path;
+    }
+    for (const char *path : {"ENV:", "Work:Pics/Logo.png", ":x", "a/b:c"}) {
+        EXPECT_TRUE(host::IsVolumePath(path)) << path;
     }
 }
 
@@ -170,7 +313,7 @@ TEST_F(PathsTest, TheRootComesFromTheEnvironmentAtEachCall) {
     }
     {
         testing_support::TempRoot other;
-        EXPECT_EQ(*host::ResolvePath("ENV:Brindmark"), other.path() / "ENV" / "Brindmark");
+        EXPECT_EQ(Resolved("ENV:Brindmark"), Canonical(other.path() / "ENV" / "Brindmark"));
     }
 }
 
@@ -211,7 +354,10 @@ TEST_F(PathsTest, HostPathsInsideAVolumeHaveAPlatformPath) {
             if (!normal.has_filename()) {
                 normal = normal.parent_path();
             }
-            EXPECT_EQ(host::ResolvePath(*platformPath), normal) << c.hostPath;
+            // Back again, where the drawers on the way are there.
+            if (fs::exists(normal.parent_path())) {
+                EXPECT_EQ(Resolved(*platformPath), Canonical(normal)) << c.hostPath;
+            }
         }
     }
 }
