@@ -1,5 +1,6 @@
-// dos.library on the host: locks on the files and drawers of the volume mapping, the tick
-// pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
+// dos.library on the host: locks on the files and drawers of the volume mapping, the process's
+// current drawer, the tick pause and formatted output. Reached through IDOS (the start-up
+// code's) and the set's IDos.
 #include "host/dos.h"
 #include "host/core/clock.h"
 #include "host/core/fail.h"
@@ -7,7 +8,9 @@
 #include "host/core/paths.h"
 #include "host/exec/format.h"
 
+#include <dos/dosextens.h>
 #include <interfaces/dos.h>
+#include <interfaces/exec.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -19,7 +22,8 @@
 namespace host {
 namespace {
 
-// A lock stands for an existing file or drawer; BPTR is the address of one of these.
+// A lock stands for an existing file or drawer, by its absolute path, which a change of the
+// current drawer leaves as it is; BPTR is the address of one of these.
 struct FileLock {
     std::filesystem::path path;
     LONG accessMode;
@@ -40,19 +44,56 @@ BPTR Lock(CONST_STRPTR name, LONG accessMode) {
     if (!path || !std::filesystem::exists(*path, error)) {
         return ZERO;
     }
-    auto *lock = new FileLock{*path, accessMode};
+    auto *lock = new FileLock{std::filesystem::absolute(*path, error), accessMode};
     Locks().insert(lock);
     return reinterpret_cast<BPTR>(lock);
+}
+
+// The lock, which a call that takes one may be given only while it is held.
+FileLock *HeldLock(BPTR lock, const char *notHeld) {
+    auto *fileLock = reinterpret_cast<FileLock *>(lock);
+    if (Locks().count(fileLock) == 0) {
+        HOST_PROGRAMMER_ERROR(notHeld);
+    }
+    return fileLock;
+}
+
+// The platform duplicates shared locks only; ZERO, the boot volume's root, stays ZERO.
+BPTR DupLock(BPTR lock) {
+    if (lock == ZERO) {
+        return ZERO;
+    }
+    FileLock *original = HeldLock(lock, "DupLock of a lock that is not held");
+    if (original->accessMode == EXCLUSIVE_LOCK) {
+        return ZERO;
+    }
+    auto *copy = new FileLock{original->path, SHARED_LOCK};
+    Locks().insert(copy);
+    return reinterpret_cast<BPTR>(copy);
+}
+
+// The process's current drawer is the host's working directory too, so that a name without a
+// volume, which is a host path, is found in it, as on the platform. ZERO stands for the
+// directory the process started in.
+BPTR SetCurrentDir(BPTR lock) {
+    std::error_code error;
+    static const std::filesystem::path started = std::filesystem::current_path(error);
+    const std::filesystem::path &drawer =
+        lock == ZERO ? started : HeldLock(lock, "SetCurrentDir of a lock that is not held")->path;
+    std::filesystem::current_path(drawer, error);
+    auto *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
+    auto *process = reinterpret_cast<Process *>(exec->FindTask(nullptr));
+    const BPTR old = process->pr_CurrentDir;
+    process->pr_CurrentDir = lock;
+    return old;
 }
 
 void UnLock(BPTR lock) {
     if (lock == ZERO) {
         return;
     }
-    auto *fileLock = reinterpret_cast<FileLock *>(lock);
-    if (Locks().erase(fileLock) == 0) {
-        HOST_PROGRAMMER_ERROR("UnLock of a lock that is not held");
-    }
+    FileLock *fileLock = HeldLock(lock, "UnLock of a lock that is not held");
+    Locks().erase(fileLock);
     delete fileLock;
 }
 
@@ -92,6 +133,10 @@ struct Interface *DosMainInterface() {
 
 int LockCount() {
     return static_cast<int>(Locks().size());
+}
+
+bool IsLockHeld(BPTR lock) {
+    return Locks().count(reinterpret_cast<FileLock *>(lock)) != 0;
 }
 
 } // namespace host

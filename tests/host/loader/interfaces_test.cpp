@@ -119,8 +119,9 @@ TEST_F(MadeInterfaceTest, OnlyTheSlotsServedHaveStubs) {
         }
     }
     EXPECT_EQ(served, iface_->slots.size());
-    // The four standard members and Lock, UnLock, Delay, VPrintf and Printf.
-    EXPECT_EQ(served, 9u);
+    // The four standard members and Lock, UnLock, DupLock, SetCurrentDir, Delay, VPrintf and
+    // Printf.
+    EXPECT_EQ(served, 11u);
 }
 
 } // namespace
