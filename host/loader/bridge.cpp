@@ -244,7 +244,7 @@ uint32_t FillStub(uint32_t *stub, uint32_t first, uint32_t a, uint32_t b) {
 
 } // namespace
 
-void PrepareCrossing(uint32_t programStackSize) {
+ProgramStack PrepareCrossing(uint32_t programStackSize) {
     static_assert(sizeof(void *) == 4, "the loader runs only as a 32-bit PowerPC program");
     uint32_t r2 = 0;
     uint32_t r13 = 0;
@@ -266,8 +266,10 @@ void PrepareCrossing(uint32_t programStackSize) {
     auto *base = static_cast<unsigned char *>(
         MapOrEnd(programStackSize + guard, PROT_READ | PROT_WRITE, "program's stack"));
     mprotect(base, guard, PROT_NONE);
+    const ProgramStack stack{Word(base + guard), Word(base + guard + programStackSize)};
     // Room above the first frame for the words its callee saves in its caller's frame.
-    TheCrossing.programStack = Word(base + guard + programStackSize - 64);
+    TheCrossing.programStack = stack.upper - 64;
+    return stack;
 }
 
 void ShowText(const char *text, std::string &line) {

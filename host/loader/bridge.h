@@ -45,10 +45,16 @@ struct Slot {
     SlotCall call; // the row's, at hand for the crossing
 };
 
+// The program's stack, from its lowest address to the one past its highest.
+struct ProgramStack {
+    uint32_t lower;
+    uint32_t upper;
+};
+
 // Sets up the crossing: the host's registers as they are now and a stack of the given size for
 // the program, and, with AMIGA_HOST_TRACE=calls, the trace of every crossing. Once per run,
-// before anything else here.
-void PrepareCrossing(uint32_t programStackSize);
+// before anything else here. Gives where the stack lies.
+ProgramStack PrepareCrossing(uint32_t programStackSize);
 
 // The address of code that calls handler, a signal handler, with the host's r2 and r13 whatever
 // the registers held when the signal came.

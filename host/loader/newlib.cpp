@@ -3,11 +3,15 @@
 // library call (so the host's volume paths, injected failures and file record apply to them),
 // with the program's own errno, in newlib's values, carried over to the host's before the call
 // and back after it; and its start-up opens dos.library for the program, runs its constructors,
-// calls main() with the arguments of its command line, runs its destructors and gives it all
-// back.
+// calls main() with the arguments of its command line, or with the Workbench's start-up message
+// when it was started from its icon, runs its destructors and gives it all back.
 #include "host/loader/command_line.h"
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
+
+#include <dos/dosextens.h>
+#include <proto/exec.h>
+#include <workbench/startup.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -204,10 +208,23 @@ std::vector<uint32_t> FunctionList(uint32_t address) {
 const char *ProgramName = "";
 
 // Its arguments: r3 the newlib version the program was linked for, r4 and r5 the argument
-// string and its length, r6 and r7 where DOSBase and IDOS go, r8 main(), r9 and r10 the program's
-// console window and path settings (nothing here), and on the stack a flag, the constructor
-// list and the destructor list.
+// string and its length, r6 and r7 where DOSBase and IDOS go, r8 main(), r9 the description of
+// the console window for the stdio of a program started from the Workbench (its __stdiowin), r10
+// its path settings (nothing here), and on the stack a flag, the constructor list and the
+// destructor list.
+//
+// A program started from the Workbench has no shell: its start-up message comes to its process's
+// port, is taken before dos.library is used, as that port is dos.library's, and is main()'s argv,
+// with argc 0. The host's standard output stands for the console window, so none is opened. The
+// message is replied last, under Forbid, which only the end of the process ends: the Workbench
+// unloads the program once it has the reply, and no code of the program may run after that.
 uint32_t StartProgram(const Slot &, const CallFrame &frame) {
+    auto *process = reinterpret_cast<Process *>(IExec->FindTask(nullptr));
+    WBStartup *startup = nullptr;
+    if (process->pr_CLI == ZERO) {
+        IExec->WaitPort(&process->pr_MsgPort);
+        startup = reinterpret_cast<WBStartup *>(IExec->GetMsg(&process->pr_MsgPort));
+    }
     auto *dosBase = FromWord<struct Library **>(frame.regs[3]);
     auto *dos = FromWord<struct Interface **>(frame.regs[4]);
     *dosBase = OpenLibraryForProgram("dos.library", 0);
@@ -217,16 +234,21 @@ uint32_t StartProgram(const Slot &, const CallFrame &frame) {
     for (auto it = constructors.rbegin(); it != constructors.rend(); ++it) {
         CallProgram(*it);
     }
-    std::vector<std::string> words =
-        CommandWords(FromWord<const char *>(frame.regs[1]), frame.regs[2]);
-    words.insert(words.begin(), ProgramName);
+    std::vector<std::string> words;
     std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(word.data());
+    uint32_t argc = 0;
+    uint32_t argvWord = ToWord(startup);
+    if (startup == nullptr) {
+        words = CommandWords(FromWord<const char *>(frame.regs[1]), frame.regs[2]);
+        words.insert(words.begin(), ProgramName);
+        for (std::string &word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        argc = static_cast<uint32_t>(words.size());
+        argvWord = ToWord(argv.data());
     }
-    argv.push_back(nullptr);
-    uint32_t status =
-        CallProgram(frame.regs[5], static_cast<uint32_t>(words.size()), ToWord(argv.data()));
+    const uint32_t status = CallProgram(frame.regs[5], argc, argvWord);
     for (uint32_t destructor : FunctionList(frame.stack[2])) {
         CallProgram(destructor);
     }
@@ -235,6 +257,10 @@ uint32_t StartProgram(const Slot &, const CallFrame &frame) {
     CloseLibraryForProgram(*dosBase);
     *dos = nullptr;
     *dosBase = nullptr;
+    if (startup != nullptr) {
+        IExec->Forbid();
+        IExec->ReplyMsg(&startup->sm_Message);
+    }
     return status;
 }
 

@@ -1,24 +1,30 @@
-// Loads a program and enters its start-up code as the platform's shell does: r3 the argument
-// string (the words after the command, ended by a new line), r4 its length, r5 the exec base, on
-// a stack of its own.
+// Loads a program and enters its start-up code as the platform's shell or Workbench does: r3 the
+// argument string (the words after the command, ended by a new line; none from the Workbench),
+// r4 its length, r5 the exec base, on a stack of its own that the process's task bounds.
 #include "host/loader/program.h"
 
+#include "host/exec.h"
 #include "host/loader/bridge.h"
 #include "host/loader/command_line.h"
 #include "host/loader/elf.h"
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
+#include "host/loader/workbench.h"
 
+#include <dos/dosextens.h>
+#include <proto/exec.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <sys/mman.h>
 
 namespace host::loader {
 namespace {
 
-// The stack a command started from the platform's shell gets with the shell's default setting:
-// dos.library raises every process's stack to its minimum, 32 KB unless the DOS preferences
-// say otherwise.
-constexpr uint32_t ShellStackSize = 32768;
+// The least stack dos.library gives a process, 32 KB unless the DOS preferences say otherwise:
+// what a command started from the shell gets with the shell's default setting, and a program
+// started from an icon that asks for less.
+constexpr uint32_t MinimumStackSize = 32768;
 
 constexpr int Protection = PROT_READ | PROT_WRITE | PROT_EXEC;
 
@@ -96,19 +102,49 @@ std::string LoadProgram(const char *path, std::optional<uint32_t> loadAddress, u
 } // namespace
 
 int RunProgram(const char *path, const std::vector<std::string> &arguments,
-               std::optional<uint32_t> loadAddress) {
+               std::optional<uint32_t> loadAddress, StartedFrom from) {
+    ToolIcon icon;
+    std::string why = from == StartedFrom::Workbench ? ReadToolIcon(path, icon) : "";
     uint32_t entry = 0;
-    std::string why = LoadProgram(path, loadAddress, entry);
+    if (why.empty()) {
+        why = LoadProgram(path, loadAddress, entry);
+    }
     if (!why.empty()) {
         std::fprintf(stderr, "amiga-run: %s: %s\n", path, why.c_str());
         return 2;
     }
     SetProgramName(path);
-    PrepareCrossing(ShellStackSize);
-    uint32_t execBase = MakeExecBase();
-    std::string line = ArgumentString(arguments);
-    return static_cast<int>(
+    const uint32_t stackSize =
+        std::max(MinimumStackSize, static_cast<uint32_t>(std::max<int32_t>(icon.stackSize, 0)));
+    const ProgramStack stack = PrepareCrossing(stackSize);
+    auto &process = *reinterpret_cast<Process *>(IExec->FindTask(nullptr));
+    process.pr_Task.tc_SPLower = FromWord<APTR>(stack.lower);
+    process.pr_Task.tc_SPUpper = FromWord<APTR>(stack.upper);
+    process.pr_StackSize = stackSize;
+    const uint32_t execBase = MakeExecBase();
+
+    WorkbenchStart start;
+    std::string line;
+    if (from == StartedFrom::Workbench) {
+        start = StartFromWorkbench(path, icon, process);
+    } else {
+        line = ArgumentString(arguments);
+    }
+    const auto status = static_cast<int>(
         CallProgram(entry, ToWord(line.c_str()), static_cast<uint32_t>(line.size()), execBase));
+    // The end of a process ends its Forbid, which the C library's start-up leaves on when it
+    // replies the Workbench's message.
+    while (ForbidNesting() > 0) {
+        IExec->Permit();
+    }
+    if (from == StartedFrom::Workbench) {
+        if (std::string faults = EndWorkbenchStart(start, process); !faults.empty()) {
+            std::fprintf(stderr, "amiga-run: %s, started from the Workbench: %s\n", path,
+                         faults.c_str());
+            return 20;
+        }
+    }
+    return status;
 }
 
 } // namespace host::loader

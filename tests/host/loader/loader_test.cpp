@@ -146,9 +146,14 @@ TEST(LoaderTest, LoadAtTakesAPage) {
 }
 
 TEST(LoaderTest, ACommandWithoutAProgramGetsTheUsage) {
-    for (const std::vector<std::string> &command : {std::vector<std::string>{AMIGA_RUN},
-                                                    {AMIGA_RUN, "--load-at"},
-                                                    {AMIGA_RUN, "--load-at", "0x02000000"}}) {
+    // The Workbench starts a tool with no words to pass it.
+    for (const std::vector<std::string> &command :
+         {std::vector<std::string>{AMIGA_RUN},
+          {AMIGA_RUN, "--load-at"},
+          {AMIGA_RUN, "--load-at", "0x02000000"},
+          {AMIGA_RUN, "--workbench"},
+          {AMIGA_RUN, "--workbench", "--load-at", "0x02000000"},
+          {AMIGA_RUN, "--workbench", "program", "word"}}) {
         SCOPED_TRACE(command.size());
         testing_support::ProcessResult run = testing_support::RunProcess(command);
         EXPECT_EQ(run.exitStatus, 2);

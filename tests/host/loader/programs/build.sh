@@ -15,7 +15,7 @@ prefix=${1:?usage: build.sh TOOLCHAIN_PREFIX [--check]}
 check=${2:-}
 cc=$prefix/bin/ppc-amigaos-gcc
 [ -x "$cc" ] || { echo "no $cc"; exit 2; }
-programs=(arguments constructors crossings errno files missing printf tags)
+programs=(arguments constructors crossings errno files missing printf tags workbench)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

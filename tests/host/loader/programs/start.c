@@ -1,9 +1,13 @@
-/* The start-up code of the loader's test programs, in place of the platform's: what a command
-   started from the shell is entered at, with r3 the argument string, r4 its length and r5 the
-   exec base. It sets up the small-data base, takes exec's interface from the base, opens the C
-   library, newlib.library, and enters newlib's start-up with main() and the lists of
-   constructors and destructors, which opens dos.library for the program, runs the constructors,
-   calls main(), runs the destructors and gives back its result, the program's exit status. */
+/* The start-up code of the loader's test programs, in place of the platform's: what a program
+   started from the shell or the Workbench is entered at, with r3 the argument string, r4 its
+   length and r5 the exec base. It sets up the small-data base, takes exec's interface from the
+   base, opens the C library, newlib.library, and enters newlib's start-up with main(), the lists
+   of constructors and destructors and the program's __stdiowin. newlib's start-up takes either
+   road: it opens dos.library for the program, runs the constructors, calls main() with the
+   words of the command line or, from the Workbench, with its start-up message, runs the
+   destructors, replies the message, and gives back main()'s result, the program's exit status.
+   The start-up code itself does nothing else for a start from the Workbench, as the platform's
+   does not. */
 #include <exec/execbase.h>
 #include <proto/exec.h>
 
@@ -25,6 +29,10 @@ struct Interface *INewlib = NULL;
 
 int main(int argc, char **argv);
 
+/* The description of the console window newlib's start-up opens for the stdio of a program
+   started from the Workbench; a program may name its own, as the C library's own variable. */
+char *__stdiowin __attribute__((weak)) = NULL;
+
 /* The heads of the constructor and destructor lists: this file's object is linked first and
    end.c's, which ends both lists, last. */
 extern void (*ConstructorList[])(void);
@@ -32,8 +40,8 @@ extern void (*DestructorList[])(void);
 
 typedef int (*NewlibStart)(ULONG version, const char *arguments, ULONG length,
                            struct Library **dosBase, struct DOSIFace **dos,
-                           int (*main)(int, char **), void *consoleWindow, int unixPaths, int flag,
-                           void (**constructors)(void), void (**destructors)(void));
+                           int (*main)(int, char **), const char *consoleWindow, int unixPaths,
+                           int flag, void (**constructors)(void), void (**destructors)(void));
 
 int Start(const char *arguments, ULONG length, struct ExecBase *execBase);
 
@@ -74,7 +82,7 @@ int Start(const char *arguments, ULONG length, struct ExecBase *execBase) {
         if (INewlib != NULL) {
             NewlibStart start = *(NewlibStart *)((UBYTE *)INewlib + NewlibStartOffset);
             status = start(NewlibVersion << 16 | NewlibRevision, arguments, length, &DOSBase, &IDOS,
-                           main, NULL, 0, 1, ConstructorList, DestructorList);
+                           main, __stdiowin, 0, 1, ConstructorList, DestructorList);
             IExec->DropInterface(INewlib);
         }
         IExec->CloseLibrary(NewlibBase);
