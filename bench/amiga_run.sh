@@ -5,7 +5,7 @@
 #   program the platform's compiler made, against the host's own PowerPC build of the same
 #   editor (goal: within 1.25 times), and the same started from its icon, as the Workbench does;
 #   one call of an interface through the crossing, from a test program that makes many
-#   (tests/host/loader/programs/crossings.c): Forbid or Permit, the crossing and the host's
+#   (tests/host/amiga_run/programs/crossings.c): Forbid or Permit, the crossing and the host's
 #   call behind it.
 #
 #   BRINDMARK_PLATFORM_TOOLCHAIN=/path/to/ppc-amigaos bash bench/amiga_run.sh
@@ -24,7 +24,7 @@ editor=$build/editor/brindmark-setup
 loader=$build/host/amiga-run
 program=$build/tests/amigaos/editor/brindmark-setup
 tool=$build/tests/workbench/BrindmarkSetup/BrindmarkSetup
-crossings=$top/tests/host/loader/programs/bin/crossings
+crossings=$top/tests/host/amiga_run/programs/bin/crossings
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

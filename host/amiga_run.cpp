@@ -4,8 +4,8 @@
 // relocations at ADDRESS (a page, in hexadecimal with 0x or in decimal), or at a place of the
 // loader's choosing. It is started as from a shell with the arguments, or with --workbench as the
 // Workbench starts it from its icon, PROGRAM.info, which takes none.
-#include "host/loader/elf.h"
-#include "host/loader/program.h"
+#include "host/amiga_run/elf.h"
+#include "host/amiga_run/program.h"
 
 #include <charconv>
 #include <cstdio>
@@ -27,7 +27,7 @@ std::optional<uint32_t> PageAddress(const char *text) {
     uint32_t address = 0;
     auto [stop, error] = std::from_chars(text, end, address, base);
     if (error != std::errc() || stop != end || text == end || address == 0 ||
-        address % host::loader::PageSize != 0) {
+        address % host::amiga_run::PageSize != 0) {
         return std::nullopt;
     }
     return address;
@@ -40,10 +40,10 @@ int main(int argc, char **argv) {
         "usage: amiga-run [--load-at ADDRESS] {PROGRAM [ARGUMENTS] | --workbench PROGRAM}\n";
     int first = 1;
     std::optional<uint32_t> loadAddress;
-    auto from = host::loader::StartedFrom::Shell;
+    auto from = host::amiga_run::StartedFrom::Shell;
     for (; first < argc && argv[first][0] == '-' && argv[first][1] == '-'; ++first) {
         if (std::strcmp(argv[first], "--workbench") == 0) {
-            from = host::loader::StartedFrom::Workbench;
+            from = host::amiga_run::StartedFrom::Workbench;
         } else if (std::strcmp(argv[first], "--load-at") == 0) {
             ++first;
             loadAddress = first < argc ? PageAddress(argv[first]) : std::nullopt;
@@ -59,10 +59,10 @@ int main(int argc, char **argv) {
         }
     }
     // The Workbench starts a tool with no words to pass it.
-    if (argc <= first || (from == host::loader::StartedFrom::Workbench && argc > first + 1)) {
+    if (argc <= first || (from == host::amiga_run::StartedFrom::Workbench && argc > first + 1)) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    return host::loader::RunProgram(
+    return host::amiga_run::RunProgram(
         argv[first], std::vector<std::string>(argv + first + 1, argv + argc), loadAddress, from);
 }

@@ -61,7 +61,7 @@ if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     programs=()
     if [ -f "$top/build-ppc/tests/amigaos/editor/brindmark-setup" ]; then
         programs=("$top/build-ppc/tests/amigaos/editor/brindmark-setup"
-                  "$top"/tests/host/loader/programs/bin/*)
+                  "$top"/tests/host/amiga_run/programs/bin/*)
     fi
     python3 "$top/scripts/check-loader-calls.py" "$BRINDMARK_SDK_INCLUDE" "${programs[@]}"
 fi

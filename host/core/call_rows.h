@@ -1,4 +1,4 @@
-// The kinds of row of a library's table of calls (host/<library>.def, host/loader/<library>.def):
+// The kinds of row of a library's table of calls (host/<library>.def, host/amiga_run/<library>.def):
 // each row is one call of the library's main interface, by its name and its offset in that
 // interface on the platform, in the order of the offsets, one row a line:
 //
