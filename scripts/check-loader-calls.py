@@ -6,9 +6,10 @@
 SDK_INCLUDE is the SDK's include_h folder; the SDK's interface descriptions (include/interfaces/
 *.xml), its C library (newlib/) and its headers are found from it and only read. What is held:
 
-- every row of every library's table of calls (host/<library>.def, host/amiga_run/<library>.def):
-  its name is the one the library's interface description gives the call at its offset, where
-  the calls follow the four standard members at 60 in the description's order, 4 bytes each;
+- every row of every library's table of calls (host/<library>.def and
+  host/amiga_run/<library>.def): its name is the one the library's interface description gives
+  the call at its offset, where the calls follow the four standard members at 60 in the
+  description's order, 4 bytes each;
 - every interface size of host/core/libraries.def: the size of the main interface the SDK's
   header declares (the description may list calls the header does not declare yet; those have
   no slot in a program built against it), and each call the header declares lies where the
