@@ -10,9 +10,9 @@
 #include "host/icon.h"
 
 #include <dos/errors.h>
+#include <interfaces/dos.h>
+#include <interfaces/exec.h>
 #include <interfaces/icon.h>
-#include <proto/dos.h>
-#include <proto/exec.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +20,19 @@
 
 namespace host::amiga_run {
 namespace {
+
+// The Workbench's own libraries, whatever AMIGA_HOST_LIBRARIES offers the program.
+ExecIFace *Exec() {
+    return reinterpret_cast<ExecIFace *>(ExecMainInterface());
+}
+
+DOSIFace *Dos() {
+    return reinterpret_cast<DOSIFace *>(DosMainInterface());
+}
+
+IconIFace *Icon() {
+    return reinterpret_cast<IconIFace *>(IconMainInterface());
+}
 
 // What an icon of each type, do_Type, stands for.
 const char *IconKind(UBYTE type) {
@@ -62,9 +75,7 @@ char *CopyOf(const std::string &text) {
 } // namespace
 
 std::string ReadToolIcon(const char *program, ToolIcon &icon) {
-    // The Workbench's own icon.library, whatever the program is offered of it.
-    auto *library = reinterpret_cast<IconIFace *>(IconMainInterface());
-    DiskObject *object = library->GetDiskObject(program);
+    DiskObject *object = Icon()->GetDiskObject(program);
     const std::string file = std::string(program) + ".info";
     if (object == nullptr) {
         return LastIconError() == ERROR_OBJECT_NOT_FOUND
@@ -79,7 +90,7 @@ std::string ReadToolIcon(const char *program, ToolIcon &icon) {
     if (object->do_ToolWindow != nullptr) {
         icon.toolWindow = object->do_ToolWindow;
     }
-    library->FreeDiskObject(object);
+    Icon()->FreeDiskObject(object);
     return why;
 }
 
@@ -87,12 +98,12 @@ WorkbenchStart StartFromWorkbench(const char *program, const ToolIcon &icon, Pro
     KeepSettingPathsWhereTheyWere();
     const std::filesystem::path path = std::filesystem::absolute(program);
     WorkbenchStart start;
-    start.drawer = IDOS->Lock(path.parent_path().c_str(), SHARED_LOCK);
-    start.currentDrawer = IDOS->DupLock(start.drawer);
+    start.drawer = Dos()->Lock(path.parent_path().c_str(), SHARED_LOCK);
+    start.currentDrawer = Dos()->DupLock(start.drawer);
     process.pr_CLI = ZERO;
-    IDOS->SetCurrentDir(start.currentDrawer);
+    Dos()->SetCurrentDir(start.currentDrawer);
 
-    start.replyPort = IExec->CreateMsgPort();
+    start.replyPort = Exec()->CreateMsgPort();
     auto *arguments = new WBArg[1];
     arguments[0].wa_Lock = start.drawer;
     arguments[0].wa_Name = CopyOf(path.filename().string());
@@ -106,7 +117,7 @@ WorkbenchStart StartFromWorkbench(const char *program, const ToolIcon &icon, Pro
     start.message->sm_NumArgs = 1;
     start.message->sm_ToolWindow = icon.toolWindow ? CopyOf(*icon.toolWindow) : nullptr;
     start.message->sm_ArgList = arguments;
-    IExec->PutMsg(&process.pr_MsgPort, &start.message->sm_Message);
+    Exec()->PutMsg(&process.pr_MsgPort, &start.message->sm_Message);
     return start;
 }
 
@@ -116,12 +127,12 @@ std::string EndWorkbenchStart(const WorkbenchStart &start, Process &process) {
         faults += faults.empty() ? "" : "; ";
         faults += what;
     };
-    if (IExec->GetMsg(start.replyPort) != &start.message->sm_Message) {
+    if (Exec()->GetMsg(start.replyPort) != &start.message->sm_Message) {
         fault("it did not reply its start-up message, so the Workbench could never unload it");
         ForgetMessage(&start.message->sm_Message);
     }
     if (IsLockHeld(start.drawer)) {
-        IDOS->UnLock(start.drawer);
+        Dos()->UnLock(start.drawer);
     } else {
         fault("it unlocked the lock on its drawer that the start-up message lends it");
     }
@@ -134,14 +145,14 @@ std::string EndWorkbenchStart(const WorkbenchStart &start, Process &process) {
     } else if (!IsLockHeld(current)) {
         fault("it unlocked the lock on its current drawer");
     }
-    IDOS->SetCurrentDir(ZERO);
+    Dos()->SetCurrentDir(ZERO);
     if (IsLockHeld(current)) {
-        IDOS->UnLock(current);
+        Dos()->UnLock(current);
     }
     if (current != start.currentDrawer && IsLockHeld(start.currentDrawer)) {
-        IDOS->UnLock(start.currentDrawer);
+        Dos()->UnLock(start.currentDrawer);
     }
-    IExec->DeleteMsgPort(start.replyPort);
+    Exec()->DeleteMsgPort(start.replyPort);
     return faults;
 }
 

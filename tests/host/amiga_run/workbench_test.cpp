@@ -175,6 +175,19 @@ TEST(WorkbenchTest, WithoutAToolsIconThereIsNothingToStart) {
     }
 }
 
+// The Workbench reads the icon and lends the locks with its own icon.library and dos.library,
+// which a setting that takes them from the program leaves as they are.
+TEST(WorkbenchTest, TheWorkbenchsOwnLibrariesAreThereWhateverTheProgramIsOffered) {
+    TempRoot root;
+    ProcessResult run =
+        StartFromIcon(PlaceTestProgram(root, "arguments", Icon(WBTOOL)),
+                      {{"AMIGA_HOST_LIBRARIES", "dos.library=missing,icon.library=missing"}});
+    EXPECT_EQ(run.err.find("amiga-run"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("exec: OpenLibrary of dos.library gives NULL"), std::string::npos);
+    EXPECT_EQ(run.out, "") << "argc is 0";
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
 // What the program writes goes to the console its __stdiowin names, which amiga-run's standard
 // output stands for; a program started from the shell writes to the shell's, and names none.
 TEST(WorkbenchTest, TheStartUpIsGivenTheConsoleTheProgramNames) {
