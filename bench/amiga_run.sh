@@ -3,9 +3,9 @@
 # instruction a block (a count, the same from run to run, where a time would be noise):
 #   the editor's start to its first frame and back out, headless, through amiga-run running the
 #   program the platform's compiler made, against the host's own PowerPC build of the same
-#   editor (goal: within 1.25 times);
+#   editor (goal: within 1.25 times), and the same started from its icon, as the Workbench does;
 #   one call of an interface through the crossing, from a test program that makes many
-#   (tests/host/loader/programs/crossings.c): Forbid or Permit, the crossing and the host's
+#   (tests/host/amiga_run/programs/crossings.c): Forbid or Permit, the crossing and the host's
 #   call behind it.
 #
 #   BRINDMARK_PLATFORM_TOOLCHAIN=/path/to/ppc-amigaos bash bench/amiga_run.sh
@@ -19,11 +19,12 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/powerpc-linux-gnu.cmake" \
     -DBRINDMARK_PLATFORM_TOOLCHAIN="$toolchain" >/dev/null
 cmake --build "$build" -j "${BENCH_JOBS:-6}" --target brindmark-setup amiga-run platform_program \
-    >/dev/null
+    workbench_program >/dev/null
 editor=$build/editor/brindmark-setup
 loader=$build/host/amiga-run
 program=$build/tests/amigaos/editor/brindmark-setup
-crossings=$top/tests/host/loader/programs/bin/crossings
+tool=$build/tests/workbench/BrindmarkSetup/BrindmarkSetup
+crossings=$top/tests/host/amiga_run/programs/bin/crossings
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +41,7 @@ instructions() {
 
 own=$(instructions "$editor")
 run=$(instructions "$loader" "$program")
+workbench=$(instructions "$loader" --workbench "$tool")
 pairs=10000
 none=$(instructions "$loader" "$crossings" 0)
 many=$(instructions "$loader" "$crossings" "$pairs")
@@ -48,5 +50,6 @@ printf '%-58s %12s\n' "guest instructions" "count"
 printf '%-58s %12s\n' "start to first frame and out, the host's own PowerPC build" "$own"
 printf '%-58s %12s\n' "the same through amiga-run" "$run"
 printf '%-58s %12s   (goal 1.25)\n' "ratio" "$(echo "scale=2; $run / $own" | bc)"
+printf '%-58s %12s\n' "the same started from its icon (--workbench)" "$workbench"
 printf '%-58s %12s\n' "one interface call through the crossing (Forbid, Permit)" \
     "$(((many - none) / (2 * pairs)))"

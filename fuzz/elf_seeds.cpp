@@ -1,7 +1,7 @@
 // Writes the seeds of the ELF reader's fuzzer into the folder given: small executables of the
 // shapes the loader takes, made by the tests' builder, so that the fuzzer starts from files that
 // load and are placed.
-#include "tests/host/loader/elf_image.h"
+#include "tests/host/amiga_run/elf_image.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,17 @@
-// dos.library on the host: locks on the files and drawers of the volumes, the tick
-// pause and formatted output. Reached through IDOS (the start-up code's) and the set's IDos.
+// dos.library on the host: locks on the files and drawers of the volume mapping, the process's
+// current drawer, the tick pause and formatted output. Reached through IDOS (the start-up
+// code's) and the set's IDos.
 #include "host/dos.h"
 #include "host/core/clock.h"
 #include "host/core/libraries.h"
 #include "host/core/paths.h"
 #include "host/core/programmer_error.h"
+#include "host/exec.h"
 #include "host/exec/format.h"
 
+#include <dos/dosextens.h>
 #include <interfaces/dos.h>
+#include <interfaces/exec.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -63,14 +67,55 @@ BPTR Lock(CONST_STRPTR name, LONG accessMode) {
     return reinterpret_cast<BPTR>(lock);
 }
 
+// The lock, which a call that takes one may be given only while it is held.
+FileLock *HeldLock(BPTR lock, const char *notHeld) {
+    auto *fileLock = reinterpret_cast<FileLock *>(lock);
+    if (Locks().count(fileLock) == 0) {
+        HOST_PROGRAMMER_ERROR(notHeld);
+    }
+    return fileLock;
+}
+
+// The platform duplicates shared locks only; ZERO, the boot volume's root, stays ZERO.
+BPTR DupLock(BPTR lock) {
+    if (lock == ZERO) {
+        return ZERO;
+    }
+    FileLock *original = HeldLock(lock, "DupLock of a lock that is not held");
+    if (original->accessMode == EXCLUSIVE_LOCK) {
+        return ZERO;
+    }
+    Descriptor object(fcntl(original->object.get(), F_DUPFD_CLOEXEC, 0));
+    if (!object) {
+        return ZERO;
+    }
+    auto *copy = new FileLock{std::move(object), SHARED_LOCK};
+    Locks().insert(copy);
+    return reinterpret_cast<BPTR>(copy);
+}
+
+// The process's current drawer is the host's working directory too, so that a name without a
+// volume, which is a host path, is found in it, as on the platform. ZERO stands for the
+// directory the process started in.
+BPTR SetCurrentDir(BPTR lock) {
+    static const Descriptor started(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor &drawer =
+        lock == ZERO ? started : HeldLock(lock, "SetCurrentDir of a lock that is not held")->object;
+    if (fchdir(drawer.get()) != 0) {
+        return ZERO;
+    }
+    auto *process = reinterpret_cast<Process *>(Exec()->FindTask(nullptr));
+    const BPTR old = process->pr_CurrentDir;
+    process->pr_CurrentDir = lock;
+    return old;
+}
+
 void UnLock(BPTR lock) {
     if (lock == ZERO) {
         return;
     }
-    auto *fileLock = reinterpret_cast<FileLock *>(lock);
-    if (Locks().erase(fileLock) == 0) {
-        HOST_PROGRAMMER_ERROR("UnLock of a lock that is not held");
-    }
+    FileLock *fileLock = HeldLock(lock, "UnLock of a lock that is not held");
+    Locks().erase(fileLock);
     delete fileLock;
 }
 
@@ -110,6 +155,10 @@ struct Interface *DosMainInterface() {
 
 int LockCount() {
     return static_cast<int>(Locks().size());
+}
+
+bool IsLockHeld(BPTR lock) {
+    return Locks().count(reinterpret_cast<FileLock *>(lock)) != 0;
 }
 
 } // namespace host

@@ -6,9 +6,10 @@
 SDK_INCLUDE is the SDK's include_h folder; the SDK's interface descriptions (include/interfaces/
 *.xml), its C library (newlib/) and its headers are found from it and only read. What is held:
 
-- every row of every library's table of calls (host/<library>.def, host/loader/<library>.def):
-  its name is the one the library's interface description gives the call at its offset, where
-  the calls follow the four standard members at 60 in the description's order, 4 bytes each;
+- every row of every library's table of calls (host/<library>.def and
+  host/amiga_run/<library>.def): its name is the one the library's interface description gives
+  the call at its offset, where the calls follow the four standard members at 60 in the
+  description's order, 4 bytes each;
 - every interface size of host/core/libraries.def: the size of the main interface the SDK's
   header declares (the description may list calls the header does not declare yet; those have
   no slot in a program built against it), and each call the header declares lies where the
@@ -16,7 +17,7 @@ SDK_INCLUDE is the SDK's include_h folder; the SDK's interface descriptions (inc
 - every newlib.library call: its offset is the one the stub of that name in the SDK's libc.a
   loads before it jumps into newlib's interface, the interface's size is where the last stub's
   slot ends, and the start-up is the slot the SDK's crtbegin.o calls;
-- every errno value of host/loader/errno.def: the value of that name in newlib's sys/errno.h.
+- every errno value of host/amiga_run/errno.def: the value of that name in newlib's sys/errno.h.
 
 With PROGRAMs (executables made by the platform's compiler), also that amiga-run serves exactly
 the C library calls they forward between them: a stub one links that has no row would end it at
@@ -82,7 +83,7 @@ class Library:
         self.size = int(args[3])
         self.own = kind == "LOADER_LIBRARY"
         self.line = line
-        folder = TOP / "host" / "loader" if self.own else TOP / "host"
+        folder = TOP / "host" / "amiga_run" if self.own else TOP / "host"
         self.table = folder / f"{self.base}.def"
         self.calls = []  # (kind, name, offset, line)
         if not self.table.exists():
@@ -299,12 +300,12 @@ def check_newlib(sdk, library, stubs):
 def check_errno(sdk):
     header = (sdk.parent.parent / "newlib" / "include" / "sys" / "errno.h").read_text()
     values = dict(re.findall(r"^#define\s+(E\w+)\s+(\d+)\b", header, re.M))
-    path = TOP / "host" / "loader" / "errno.def"
+    path = TOP / "host" / "amiga_run" / "errno.def"
     rows = macro_rows(path, ["ERRNO"])
     for _, args, line in rows:
         name, value = args[0], args[1]
         if values.get(name) != value:
-            fail(f"host/loader/errno.def:{line}: {name} is {value}; newlib's sys/errno.h has "
+            fail(f"host/amiga_run/errno.def:{line}: {name} is {value}; newlib's sys/errno.h has "
                  f"{values.get(name, 'no such name')}")
     return len(rows)
 

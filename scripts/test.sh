@@ -40,8 +40,9 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 echo "== the suite"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs" </dev/null)
 
-# With the platform's toolchain named, this also runs the editor's end-to-end tests a second time
-# (platform.*) against the program that toolchain makes, under amiga-run.
+# With the platform's toolchain named, this also runs the editor's end-to-end tests twice more
+# against the program that toolchain makes, under amiga-run: as from a shell (platform.*) and from
+# its icon (workbench.*).
 echo "== the suite on 32-bit PowerPC, under qemu"
 "$top/scripts/build.sh" "$top/build-ppc" -DBRINDMARK_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/powerpc-linux-gnu.cmake" \
@@ -60,7 +61,7 @@ if [ -n "${BRINDMARK_SDK_INCLUDE:-}" ]; then
     programs=()
     if [ -f "$top/build-ppc/tests/amigaos/editor/brindmark-setup" ]; then
         programs=("$top/build-ppc/tests/amigaos/editor/brindmark-setup"
-                  "$top"/tests/host/loader/programs/bin/*)
+                  "$top"/tests/host/amiga_run/programs/bin/*)
     fi
     python3 "$top/scripts/check-loader-calls.py" "$BRINDMARK_SDK_INCLUDE" "${programs[@]}"
 fi

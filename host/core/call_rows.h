@@ -1,6 +1,7 @@
-// The kinds of row of a library's table of calls (host/<library>.def, host/loader/<library>.def):
-// each row is one call of the library's main interface, by its name and its offset in that
-// interface on the platform, in the order of the offsets, one row a line:
+// The kinds of row of a library's table of calls (host/<library>.def,
+// host/amiga_run/<library>.def): each row is one call of the library's main interface, by its
+// name and its offset in that interface on the platform, in the order of the offsets, one row a
+// line:
 //
 //   HOST_CALL(name, offset, function)
 //       the host's call: the interface's member `name` is `function`

@@ -15,8 +15,11 @@ Ownership &TheOwnership() {
 
 namespace {
 
-// The port whose message list this is, if exec made it.
+// The port whose message list this is, if exec made it or it is the process's own.
 const MsgPort *PortOfList(const List *list) {
+    if (const MsgPort *own = &TheTask().process.pr_MsgPort; &own->mp_MsgList == list) {
+        return own;
+    }
     for (const MsgPort *port : TheOwnership().ports) {
         if (&port->mp_MsgList == list) {
             return port;

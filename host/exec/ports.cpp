@@ -78,6 +78,15 @@ struct Message *GetMsg(struct MsgPort *port) {
     return reinterpret_cast<Message *>(RemHead(&port->mp_MsgList));
 }
 
+// With one task nothing but the program's own calls and the presenter's input can fill a port,
+// so an empty one waits as Wait does, for the input that sends to it.
+struct Message *WaitPort(struct MsgPort *port) {
+    while (port->mp_MsgList.lh_Head->ln_Succ == nullptr) {
+        Wait(1UL << port->mp_SigBit);
+    }
+    return reinterpret_cast<Message *>(port->mp_MsgList.lh_Head);
+}
+
 // Only what was taken from a port can be replied, and only once: the reply hands the message
 // back to its sender, who may free or reuse it at once.
 void ReplyMsg(struct Message *message) {

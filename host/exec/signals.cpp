@@ -14,9 +14,17 @@ namespace exec {
 TaskState &TheTask() {
     static TaskState &me = *[] {
         auto *state = new TaskState{};
-        state->task.tc_Node.ln_Type = NT_TASK;
+        state->task.tc_Node.ln_Type = NT_PROCESS;
         state->task.tc_Node.ln_Name = program_invocation_short_name;
         state->task.tc_SigAlloc = SystemSignals;
+        MsgPort &port = state->process.pr_MsgPort;
+        port.mp_Node.ln_Type = NT_MSGPORT;
+        port.mp_Flags = PA_SIGNAL;
+        port.mp_SigBit = SIGB_DOS;
+        port.mp_SigTask = &state->task;
+        NewList(&port.mp_MsgList);
+        // Started from a shell until a loader says otherwise.
+        state->process.pr_CLI = reinterpret_cast<BPTR>(state->shell);
         return state;
     }();
     return me;

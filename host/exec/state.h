@@ -8,6 +8,7 @@
 
 #include "host/exec.h"
 
+#include <dos/dosextens.h>
 #include <exec/libraries.h>
 #include <exec/ports.h>
 #include <exec/tasks.h>
@@ -22,8 +23,14 @@ namespace host::exec {
 // Signals 0 to 15 belong to the system (CTRL-C is one of them); AllocSignal hands out 16 to 31.
 constexpr ULONG SystemSignals = 0x0000ffff;
 
+// The one task is a process, as every program's on the platform: FindTask(NULL) gives it, and
+// pr_MsgPort is where the Workbench's start-up message comes.
 struct TaskState {
-    Task task;
+    Process process;
+    Task &task = process.pr_Task;
+    // What pr_CLI points to: the shell's command line interface of a program started from one
+    // (16 long words on the platform), of which nothing is kept here but that it is there.
+    LONG shell[16] = {};
     IdleHook idleHook = nullptr;
     int forbidNesting = 0;
 };

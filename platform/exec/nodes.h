@@ -35,6 +35,7 @@ enum {
     NT_REPLYMSG = 7,
     NT_LIBRARY = 9,
     NT_MSGPORT = 4,
+    NT_PROCESS = 13,
     NT_SIGNALSEM = 15,
 };
 

@@ -37,4 +37,8 @@ struct Task {
 #pragma pack()
 #endif
 
+/* The signal of a process's own port, pr_MsgPort: one of the system's. */
+enum { SIGB_DOS = 8 };
+#define SIGF_DOS (1UL << SIGB_DOS)
+
 #endif

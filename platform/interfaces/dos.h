@@ -10,6 +10,10 @@ struct DOSIFace {
 
     BPTR (*Lock)(CONST_STRPTR name, LONG accessMode);
     void (*UnLock)(BPTR lock);
+    BPTR (*DupLock)(BPTR lock); /* another shared lock on what a shared lock stands for */
+    /* Makes the lock the process's current drawer (ZERO: the boot volume's root) and gives the
+       one it was; the lock stays the caller's. */
+    BPTR (*SetCurrentDir)(BPTR lock);
     void (*Delay)(ULONG ticks); /* 1/50 s each */
     /* Formats as exec's RawDoFmt: a number is 16 bits unless written with "l" ("%ld" with a
        LONG), and there is no "%i". */

@@ -35,6 +35,8 @@ struct ExecIFace {
     struct Message *(*GetMsg)(struct MsgPort *port);
     void (*PutMsg)(struct MsgPort *port, struct Message *message);
     void (*ReplyMsg)(struct Message *message);
+    /* Sleeps until a message is in the port; gives the first without taking it. */
+    struct Message *(*WaitPort)(struct MsgPort *port);
 
     /* Libraries: a base only when the library exists at this version or newer. */
     struct Library *(*OpenLibrary)(CONST_STRPTR name, ULONG version);

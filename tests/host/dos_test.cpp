@@ -1,10 +1,13 @@
-// Tests of the host's dos: locks through the volume mapping, Delay, Printf's place in the
-// standard output stream, and the formats Printf takes and refuses as the platform's would.
+// Tests of the host's dos: locks through the volume mapping, their copies, the process's current
+// drawer, Delay, Printf's place in the standard output stream, and the formats Printf takes and
+// refuses as the platform's would.
 #include "host/core/clock.h"
 #include "host/dos.h"
 #include "tests/support/temp_root.h"
 
+#include <dos/dosextens.h>
 #include <proto/dos.h>
+#include <proto/exec.h>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,55 @@ TEST(DosTest, TwoLocksOnOneFileAreTwoHandles) {
     IDOS->UnLock(first);
     IDOS->UnLock(second);
     EXPECT_DEATH(IDOS->UnLock(second), "UnLock");
+}
+
+TEST(DosTest, DupLockCopiesASharedLockOnly) {
+    testing_support::TempRoot root;
+    BPTR shared = IDOS->Lock("ENVARC:Brindmark", SHARED_LOCK);
+    BPTR exclusive = IDOS->Lock("ENV:Brindmark", EXCLUSIVE_LOCK);
+    const int held = host::LockCount();
+    BPTR copy = IDOS->DupLock(shared);
+    ASSERT_NE(copy, ZERO);
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(host::LockCount(), held + 1);
+    EXPECT_EQ(IDOS->DupLock(exclusive), ZERO);
+    EXPECT_EQ(IDOS->DupLock(ZERO), ZERO) << "the boot volume's root stays ZERO";
+    IDOS->UnLock(shared);
+    EXPECT_TRUE(host::IsLockHeld(copy)) << "a copy outlives its original";
+    IDOS->UnLock(copy);
+    IDOS->UnLock(exclusive);
+    EXPECT_FALSE(host::IsLockHeld(copy));
+    EXPECT_DEATH(IDOS->DupLock(copy), "DupLock");
+}
+
+// The current drawer is the process's, and the host's working directory, where a name without
+// a volume is found; a lock taken by such a name keeps standing for what it named.
+TEST(DosTest, SetCurrentDirMovesTheProcessAndTheHostIntoTheDrawer) {
+    testing_support::TempRoot root;
+    const std::filesystem::path started = std::filesystem::current_path();
+    auto *process = reinterpret_cast<Process *>(IExec->FindTask(nullptr));
+    testing_support::TempRoot::Write(root.path() / "ENV" / "Brindmark" / "here.txt", "x");
+    BPTR drawer = IDOS->Lock("ENV:Brindmark", SHARED_LOCK);
+    std::filesystem::current_path(root.path());
+    BPTR byHostPath = IDOS->Lock("ENVARC", SHARED_LOCK);
+
+    EXPECT_EQ(IDOS->SetCurrentDir(drawer), ZERO);
+    EXPECT_EQ(process->pr_CurrentDir, drawer);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
+                                            root.path() / "ENV" / "Brindmark"));
+    BPTR found = IDOS->Lock("here.txt", SHARED_LOCK);
+    EXPECT_NE(found, ZERO);
+    EXPECT_EQ(IDOS->SetCurrentDir(byHostPath), drawer);
+    EXPECT_TRUE(
+        std::filesystem::equivalent(std::filesystem::current_path(), root.path() / "ENVARC"));
+    EXPECT_EQ(IDOS->SetCurrentDir(ZERO), byHostPath);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), root.path()))
+        << "ZERO is where the process was when it first changed its current drawer";
+    EXPECT_DEATH(IDOS->SetCurrentDir(found + 1), "SetCurrentDir");
+    for (BPTR lock : {drawer, byHostPath, found}) {
+        IDOS->UnLock(lock);
+    }
+    std::filesystem::current_path(started);
 }
 
 TEST(DosTest, DelayAdvancesTheVirtualClockByItsTicks) {

@@ -34,6 +34,16 @@ std::string ElfMachine(const char *path) {
             static_cast<char>(header[18]), static_cast<char>(header[19])};
 }
 
+// The words of a command, separated by blanks.
+std::vector<std::string> Words(const std::string &text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 } // namespace
 
 bool RunsEmulated() {
@@ -44,16 +54,15 @@ std::vector<std::string> ProgramCommand(const std::string &program) {
     // The editor made by the platform's own compiler runs under the loader of this build.
     const char *loader = std::getenv("BRINDMARK_SETUP_LOADER");
     if (loader != nullptr && program == EditorPath()) {
-        std::vector<std::string> command = ProgramCommand(loader);
+        const std::vector<std::string> words = Words(loader);
+        std::vector<std::string> command = ProgramCommand(words.at(0));
+        command.insert(command.end(), words.begin() + 1, words.end());
         command.push_back(program);
         return command;
     }
     std::vector<std::string> command;
     if (RunsEmulated() && ElfMachine(program.c_str()) == ElfMachine("/proc/self/exe")) {
-        std::istringstream words(Emulator);
-        for (std::string word; words >> word;) {
-            command.push_back(word);
-        }
+        command = Words(Emulator);
     }
     command.push_back(program);
     return command;

@@ -32,7 +32,8 @@ bool RunsEmulated();
 // The command that starts program: the program itself, or, when the tests run emulated and it is
 // a program for the same CPU as they are, the emulator followed by the program. The editor runs
 // under the loader BRINDMARK_SETUP_LOADER names, when it is set (the editor then is the one the
-// platform's own compiler made).
+// platform's own compiler made): its path and its options, separated by blanks, as
+// "amiga-run --workbench".
 std::vector<std::string> ProgramCommand(const std::string &program);
 
 // The path of the editor executable under test (set by CTest).

@@ -1,7 +1,8 @@
-// Tests of host/exec/ports.cpp: messages in order through a port and their replies.
+// Tests of host/exec/ports.cpp: messages in order through a port and their replies, the
+// process's own port, and the wait for a message.
 #include "tests/host/exec/fixture.h"
 
-#include <dos/dos.h>
+#include <dos/dosextens.h>
 #include <proto/exec.h>
 
 namespace {
@@ -48,6 +49,54 @@ TEST_F(ExecTest, MessagesArriveInOrderAndRepliesGoToTheReplyPort) {
     BYTE reused = IExec->AllocSignal(portBit);
     EXPECT_EQ(reused, portBit) << "DeleteMsgPort frees the port's signal";
     IExec->FreeSignal(reused);
+}
+
+// The one task is the process of a program started from a shell; its port, where the
+// Workbench's start-up message comes, signals SIGB_DOS, and what was taken from it is replied as
+// from any port.
+TEST_F(ExecTest, TheTaskIsAProcessWithAPortOfItsOwn) {
+    auto *process = reinterpret_cast<Process *>(IExec->FindTask(nullptr));
+    EXPECT_EQ(process->pr_Task.tc_Node.ln_Type, NT_PROCESS);
+    EXPECT_NE(process->pr_CLI, ZERO);
+    MsgPort *port = &process->pr_MsgPort;
+    EXPECT_EQ(port->mp_SigBit, SIGB_DOS);
+    EXPECT_EQ(port->mp_SigTask, &process->pr_Task);
+    MsgPort *replies = IExec->CreateMsgPort();
+    Message message = {};
+    message.mn_ReplyPort = replies;
+
+    IExec->PutMsg(port, &message);
+    EXPECT_EQ(IExec->SetSignal(0, SIGF_DOS) & SIGF_DOS, SIGF_DOS);
+    EXPECT_EQ(IExec->WaitPort(port), &message);
+    EXPECT_EQ(IExec->WaitPort(port), &message) << "WaitPort leaves the message in the port";
+    EXPECT_EQ(IExec->GetMsg(port), &message);
+    IExec->ReplyMsg(&message);
+    EXPECT_EQ(IExec->GetMsg(replies), &message);
+    EXPECT_DEATH(IExec->ReplyMsg(&message), "ReplyMsg");
+    IExec->DeleteMsgPort(replies);
+    EXPECT_DEATH(IExec->DeleteMsgPort(port), "DeleteMsgPort") << "the process's port is exec's";
+}
+
+MsgPort *WaitedPort = nullptr;
+Message WaitedMessage = {};
+int Idles = 0;
+
+void SendOnSecondIdle() {
+    if (++Idles == 2) {
+        IExec->PutMsg(WaitedPort, &WaitedMessage);
+    }
+}
+
+TEST_F(ExecTest, WaitPortSleepsUntilAMessageArrives) {
+    WaitedPort = IExec->CreateMsgPort();
+    host::SetIdleHook(SendOnSecondIdle);
+    EXPECT_EQ(IExec->WaitPort(WaitedPort), &WaitedMessage);
+    EXPECT_EQ(Idles, 2);
+    EXPECT_EQ(IExec->GetMsg(WaitedPort), &WaitedMessage);
+    IExec->ReplyMsg(&WaitedMessage);
+    host::SetIdleHook(nullptr);
+    EXPECT_DEATH(IExec->WaitPort(WaitedPort), "Wait") << "no input can ever come";
+    IExec->DeleteMsgPort(WaitedPort);
 }
 
 } // namespace
