@@ -1,6 +1,7 @@
-// The host's C library: fopen, fclose, remove, rename, stat and chmod of the whole program are
-// linked to these (-Wl,--wrap), so a platform path such as "ENV:Brindmark/BrindmarkSetup.prefs"
-// reaches the file it stands for under the host root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fflush, fclose, remove, rename, stat, chmod and opendir of the
+// whole program are linked to these (-Wl,--wrap), so a platform path such as
+// "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host root. Paths
+// without a colon pass unchanged.
 //
 // On a volume the calls keep the platform's rules: a volume holds files and drawers only, so
 // fopen refuses anything else there as an object of the wrong type; and rename never replaces
@@ -8,9 +9,9 @@
 // the replacing rename of POSIX.
 //
 // What was written to a volume is on the disk once the call returns, as the platform's own file
-// systems have it: a file opened for writing is flushed with fsync before it is closed, and the
-// drawer after a rename or a removal, the way GLib's and git's safe saves do. A failed fsync
-// fails the fclose.
+// systems have it: a file opened for writing is flushed with fsync when the program flushes it and
+// before it is closed, and the drawer after a rename or a removal, the way GLib's and git's safe
+// saves do. A failed fsync fails the fflush or the fclose.
 //
 // Four injected failures of AMIGA_HOST_FAIL act here, on volume paths only: DiskFull fills the
 // volume part-way through a write; Crash:N kills the process at the Nth file operation, so tests
@@ -27,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <map>
@@ -42,6 +44,8 @@ extern "C" int __real_remove(const char *path);
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
+extern "C" int __real_fflush(FILE *file);
+extern "C" DIR *__real_opendir(const char *path);
 
 namespace {
 
@@ -110,7 +114,7 @@ ssize_t WriteWatchedStream(void *cookie, const char *buffer, size_t size) {
     size_t taken = std::fwrite(buffer, 1, std::min(size, stream->room), stream->file);
     stream->room -= taken;
     // Each write reaches the file at once, so a crash after it finds it there.
-    std::fflush(stream->file);
+    __real_fflush(stream->file);
     if (taken < size) {
         errno = ENOSPC;
     }
@@ -292,7 +296,7 @@ extern "C" int __wrap_fclose(FILE *file) {
     }
     // What the stream still buffers goes to the file first, then the file to the disk.
     int error = 0;
-    if (std::fflush(file) != 0) {
+    if (__real_fflush(file) != 0) {
         error = errno;
     } else {
         bool synced = SyncDescriptor(written->descriptor) == 0;
@@ -308,6 +312,28 @@ extern "C" int __wrap_fclose(FILE *file) {
     NoteFileCall("fclose " + written->path, error == 0);
     errno = error;
     return error == 0 ? 0 : EOF;
+}
+
+// A stream written on a volume is on the disk once fflush returns, as after fclose: the program
+// can make a file durable while it still holds it.
+extern "C" int __wrap_fflush(FILE *file) {
+    std::optional<WrittenFile> written;
+    if (file != nullptr) {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        auto found = WrittenFiles().find(file);
+        if (found != WrittenFiles().end()) {
+            written = found->second;
+        }
+    }
+    int flushed = __real_fflush(file);
+    if (flushed != 0 || !written) {
+        return flushed;
+    }
+    bool synced = SyncDescriptor(written->descriptor) == 0;
+    int error = errno;
+    NoteFileCall("fsync " + written->path, synced);
+    errno = error;
+    return synced ? 0 : EOF;
 }
 
 extern "C" int __wrap_remove(const char *path) {
@@ -362,6 +388,11 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
 extern "C" int __wrap_stat(const char *path, struct stat *status) {
     std::optional<std::string> hostPath = HostPathOf(path);
     return hostPath ? __real_stat(hostPath->c_str(), status) : -1;
+}
+
+extern "C" DIR *__wrap_opendir(const char *path) {
+    std::optional<std::string> hostPath = HostPathOf(path);
+    return hostPath ? __real_opendir(hostPath->c_str()) : nullptr;
 }
 
 extern "C" int __wrap_chmod(const char *path, mode_t mode) {

@@ -113,6 +113,9 @@ FILE *OpenVolumeFile(const std::string &path, const char *mode) {
         error = errno;
     } else if (WrongTypeError(status.st_mode) != 0) {
         error = WrongTypeError(status.st_mode);
+    } else if (!WritesTo(mode) && (status.st_mode & S_IRUSR) == 0) {
+        // The platform's read protection holds for every program, whoever runs it.
+        error = EACCES;
     } else if (!LockOpenFile(fd, WritesTo(mode))) {
         error = errno == EAGAIN || errno == EACCES ? EBUSY : errno;
     } else if (((wanted & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) ||

@@ -8,8 +8,9 @@
 namespace host {
 
 // Opens the file at the host path of a volume for fopen's mode. What is neither file nor drawer
-// is refused (ENXIO), and so is a drawer (EISDIR), before anything waits on it. A file open is in
-// use between programs too: open for writing, no other open of it succeeds; open for reading,
+// is refused (ENXIO), and so is a drawer (EISDIR), before anything waits on it; a file whose
+// owner may not read it is not opened for reading (EACCES), whoever runs the program. A file open
+// is in use between programs too: open for writing, no other open of it succeeds; open for reading,
 // none for writing (EBUSY). A file made with "x" is locked from the moment it has its name, and
 // "w" empties a file only once it is known not to be in use.
 FILE *OpenVolumeFile(const std::string &path, const char *mode);
