@@ -1,5 +1,6 @@
 /* Reads the settings file into Settings. The editor calls LoadSettings once at start-up with the
    live copy; a missing file, or lines it does not know, leave the start values of a reading. */
+#include "settings/beside.h"
 #include "settings/settings.h"
 
 #include <cerrno>
@@ -190,43 +191,45 @@ static size_t ReadPiece(LineReader *reader, char *line) {
     return length;
 }
 
-/* How many times the reader looks for the file and then for its backup while writes move them:
-   at least SureTries times, and up to OpenTries while a write is under way. Missing, both cost
-   a few hundred failed opens at the start. */
-enum { SureTries = 64, OpenTries = 1000 };
-
-/* The file at path, or, when there is none, the old file that a write waiting to put a new one
-   in its place holds under the backup name. A backup is taken only when the file itself does
-   not exist, so a stale one never stands in for a file that is there. Between the two looks the
-   write may have finished and removed the backup, or another write may have moved the file
-   aside: the file is looked for again, a number of times and then for as long as a write is
-   under way.
-   NULL when neither is there, or when the file is there and cannot be read. */
-static FILE *OpenSettingsFile(const char *path) {
-    size_t backupSize = strlen(path) + strlen(SettingsBackupSuffix) + 1;
-    char *backup = (char *)malloc(backupSize);
-    FILE *file = NULL;
-    if (backup == NULL) {
-        return fopen(path, "r");
-    }
-    snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
-    for (int tries = 0; tries < OpenTries && file == NULL; tries++) {
-        file = fopen(path, "r");
-        /* A file that a write holds for a moment (EBUSY) is looked for again, as a missing one. */
-        if (file != NULL || (errno != ENOENT && errno != EBUSY)) {
-            break;
+/* Opens the file at path for reading. A file that another program holds for writing is waited
+   for, and so is a missing one while a save is under way: the save puts it back in a moment. The
+   backup is never read; with no save under way it is stale. 1 with *file open, or *file NULL when
+   nothing stands under the name; 0, with errno set, when something stands there that cannot be
+   read. */
+static int32_t OpenSettingsFile(const char *path, FILE **file) {
+    int32_t paused = 0;
+    for (;;) {
+        *file = fopen(path, "r");
+        if (*file != NULL) {
+            return 1;
         }
-        file = fopen(backup, "r");
-        if (file == NULL &&
-            (errno != ENOENT || (tries >= SureTries && !SettingsWriteUnderWay(path)))) {
-            break;
+        int error = errno;
+        if (error == ENOENT && SettingsWriteUnderWay(path)) {
+            error = EBUSY;
+        } else if (error == ENOENT) {
+            /* The save that was under way may have put the file back since it was looked for. */
+            if (!NameStands(path)) {
+                return 1;
+            }
+            *file = fopen(path, "r");
+            if (*file != NULL) {
+                return 1;
+            }
+            error = errno;
+            if (error == ENOENT) {
+                /* A name that leads nowhere, a link to nothing, is no missing file. */
+                errno = ENOENT;
+                return 0;
+            }
+        }
+        if (error != EBUSY || !PauseForHold(&paused)) {
+            errno = error;
+            return 0;
         }
     }
-    free(backup);
-    return file;
 }
 
-void LoadSettings(const char *path) {
+int32_t LoadSettings(const char *path) {
     if (Settings.logoPath == NULL) {
         Settings.logoPath = CopyText("gfx/logo.jpg", strlen("gfx/logo.jpg"));
     }
@@ -237,7 +240,9 @@ void LoadSettings(const char *path) {
 
     char *line = (char *)malloc(LineBufferSize);
     char *block = (char *)malloc(ReadBlockSize);
-    FILE *file = line != NULL && block != NULL ? OpenSettingsFile(path) : NULL;
+    FILE *file = NULL;
+    int32_t readable = line == NULL || block == NULL || OpenSettingsFile(path, &file);
+    int error = errno;
     if (file != NULL) {
         LineReader reader = {file, block, 0, 0};
         /* A line longer than the buffer arrives in pieces, each read as a line of its own. */
@@ -245,8 +250,12 @@ void LoadSettings(const char *path) {
         while ((length = ReadPiece(&reader, line)) > 0) {
             ReadSettingsLine(line, length);
         }
+        readable = !ferror(file);
+        error = readable ? 0 : errno != 0 ? errno : EIO;
         fclose(file);
     }
     free(block);
     free(line);
+    errno = !readable ? error : file == NULL ? ENOENT : 0;
+    return readable;
 }

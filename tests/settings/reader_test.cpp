@@ -2,6 +2,7 @@
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -58,13 +59,15 @@ TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {
     ExpectSettingsOfAMissingFile();
 }
 
-// A write cut short between its two renames leaves the old file under the backup name and none
-// under the name: the reading takes the backup then, and only then.
-TEST_F(ReaderTest, TheBackupIsReadOnlyWhenTheFileIsMissing) {
+// The backup is never read: beside a file it is stale, and alone, with no save under way, it is
+// stale too (a user deleted the file); a save cut short while its old file was aside left a whole
+// temporary, which the start puts in the file's place before reading.
+TEST_F(ReaderTest, TheBackupIsNeverRead) {
     std::filesystem::path backup = root.livePrefs().string() + ".bak";
     testing_support::TempRoot::Write(backup, "Stack=7777\n");
-    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-    EXPECT_EQ(Settings.stack, 7777);
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(errno, ENOENT);
+    ExpectSettingsOfAMissingFile();
 
     ResetSettings();
     Load("Stack=4096\n");

@@ -64,11 +64,8 @@ bool RenameReplaces() {
     return setting != nullptr && std::string(setting) == "posix";
 }
 
-// The temporaries a write may use, as they stand in the drawer.
-std::string TemporaryName(int slot) {
-    return "BrindmarkSetup.prefs." + std::to_string(slot) + ".new";
-}
-const int TemporarySlots = 8;
+// The temporary a write makes and holds beside the file, as it stands in the drawer.
+const char TemporaryName[] = "BrindmarkSetup.prefs.new";
 
 class WriterTest : public SettingsFileTest {
 protected:
@@ -249,54 +246,67 @@ TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
               std::vector<std::string>{"BrindmarkSetup.prefs"});
 }
 
-// Once WriteSettings returns, the new file is on the disk: the temporary is synced before it is
-// closed and renamed, and the drawer after each rename and removal, so a power cut leaves no
-// empty file and no stale backup. Under the platform's rename the old file is moved aside first.
+// Once WriteSettings returns, the new file is on the disk: the temporary is flushed to the disk
+// while the write still holds it, before it takes the name, and the drawer is synced after each
+// rename. Under the platform's rename the old file is moved aside first and goes once the new one
+// is let go.
 TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
     host::StartFileCallRecord();
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
-    const std::string temporary = "ENV:Brindmark/" + TemporaryName(0);
+    const std::string temporary = std::string("ENV:Brindmark/") + TemporaryName;
     const std::string file = "ENV:Brindmark/BrindmarkSetup.prefs";
     const std::string backup = file + ".bak";
-    std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary,
-                                         "fclose " + temporary, "fopen " + temporary + " r"};
+    std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary};
     if (RenameReplaces()) {
         expected.insert(expected.end(), {"rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "remove " + backup + " failed"});
+                                         "fsync " + temporary, "fclose " + temporary});
     } else {
         expected.insert(expected.end(), {"rename " + temporary + " " + file + " failed",
                                          "rename " + file + " " + backup, "fsync ENV:Brindmark",
                                          "rename " + temporary + " " + file, "fsync ENV:Brindmark",
+                                         "fsync " + temporary, "fclose " + temporary,
                                          "remove " + backup, "fsync ENV:Brindmark"});
-    }
-    for (int slot = 1; slot < TemporarySlots; ++slot) {
-        expected.push_back("remove ENV:Brindmark/" + TemporaryName(slot) + " failed");
     }
     EXPECT_EQ(host::FileCalls(), expected);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"});
 }
 
-// What a write cut short leaves, in every state only a crash leaves: a temporary under the very
-// name the next write picks (whole or cut), every temporary name taken, a stale backup beside
-// the file, or the old file waiting alone under the backup name. The next write is never
-// blocked, puts the new file in place and leaves nothing else in the drawer.
+// What a write cut short leaves, in every state only a crash leaves, and what earlier versions
+// writes left: a temporary whole or cut, beside the file or with none, temporaries of the earlier
+// namings, a stale backup beside the file, or one alone. The next write is never blocked, puts
+// the new file in place and leaves nothing else in the drawer.
 TEST_F(WriterTest, WhatAWriteCutShortLeavesNeverBlocksTheNext) {
     const fs::path drawer = root.livePrefs().parent_path();
     const fs::path backup = root.livePrefs().string() + ".bak";
+    const std::string cut = "Time=On\nBar si";
     struct Row {
         const char *name;
         std::optional<std::string> file;
         std::optional<std::string> backup;
-        std::vector<int> temporaries; // slots taken, each with a cut file
+        std::vector<std::pair<std::string, std::string>> temporaries; // name, contents
     } const rows[] = {
-        {"the temporary the next write picks", "Time=On\n", std::nullopt, {0}},
-        {"a temporary beside no file", std::nullopt, std::nullopt, {0}},
-        {"a temporary of a later slot", "Time=On\n", std::nullopt, {5}},
-        {"every temporary name", "Time=On\n", std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"a cut temporary beside the file", "Time=On\n", std::nullopt, {{TemporaryName, cut}}},
+        {"a whole temporary beside the file",
+         "Time=On\n",
+         std::nullopt,
+         {{TemporaryName, FileWithoutLogo}}},
+        {"a temporary beside no file", std::nullopt, std::nullopt, {{TemporaryName, cut}}},
+        {"a temporary of the slot naming",
+         "Time=On\n",
+         std::nullopt,
+         {{"BrindmarkSetup.prefs.5.new", cut}}},
+        {"temporaries of the process naming",
+         "Time=On\n",
+         std::nullopt,
+         {{"BrindmarkSetup.prefs.31337.2.new", cut}, {"BrindmarkSetup.prefs.7.12.new", cut}}},
         {"a stale backup beside the file", "Time=On\n", "Memory=RGB\n", {}},
-        {"the old file alone under the backup name", std::nullopt, "Time=On\n", {0}},
+        {"the old file alone under the backup name", std::nullopt, "Time=On\n", {}},
+        {"the old file aside and the whole temporary",
+         std::nullopt,
+         "Time=On\n",
+         {{TemporaryName, FileWithoutLogo}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -308,8 +318,8 @@ TEST_F(WriterTest, WhatAWriteCutShortLeavesNeverBlocksTheNext) {
         if (row.backup) {
             TempRoot::Write(backup, *row.backup);
         }
-        for (int slot : row.temporaries) {
-            TempRoot::Write(drawer / TemporaryName(slot), "Time=On\nBar si");
+        for (const auto &[name, contents] : row.temporaries) {
+            TempRoot::Write(drawer / name, contents);
         }
         testing::internal::CaptureStdout();
         EXPECT_EQ(WriteSettings(LiveSettings), 1);
@@ -369,18 +379,37 @@ TEST_F(WriterTest, ADrawerLinkedOutOfItsVolumeIsNotWrittenThrough) {
     EXPECT_EQ(Entries(outside), std::vector<std::string>{});
 }
 
-// A write keeps the file's protection: a private file stays private, one anyone may write stays
-// so; a new file gets the usual protection.
-TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtection) {
+// A write keeps the file's protection: a private file stays private, one only its owner may
+// write (and not read) stays so, one anyone may write stays so; a new file gets the usual
+// protection. A file whose protection forbids writing is not replaced, whoever runs the editor:
+// the write fails and says so, and the file keeps its bytes and its protection.
+TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtectionAndAProtectedOneIsNotReplaced) {
     const mode_t mask = umask(022);
-    for (fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0666), fs::perms(0400)}) {
-        SCOPED_TRACE(static_cast<int>(perms));
+    const std::string old = "Time=On\n";
+    const std::string protectedFile =
+        "Could not write ENV:Brindmark/BrindmarkSetup.prefs: file is write protected\n";
+    struct Row {
+        mode_t mode;
+        bool replaced;
+    } const rows[] = {{0600, true},  {0640, true},  {0666, true},  {0200, true},  {0220, true},
+                      {0400, false}, {0444, false}, {0555, false}, {0000, false}, {0040, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode));
         fs::remove(root.livePrefs());
-        TempRoot::Write(root.livePrefs(), "Time=On\n");
-        fs::permissions(root.livePrefs(), perms);
-        EXPECT_EQ(WriteSettings(LiveSettings), 1);
-        EXPECT_EQ(fs::status(root.livePrefs()).permissions(), perms);
-        EXPECT_EQ(Live(), FileWithoutLogo);
+        TempRoot::Write(root.livePrefs(), old);
+        fs::permissions(root.livePrefs(), fs::perms(row.mode));
+        testing::internal::CaptureStdout();
+        errno = 0;
+        int32_t result = WriteSettings(LiveSettings);
+        int error = errno;
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, row.replaced ? 1 : 0);
+        EXPECT_EQ(error, row.replaced ? 0 : EACCES);
+        EXPECT_EQ(out, row.replaced ? "" : protectedFile);
+        EXPECT_EQ(fs::status(root.livePrefs()).permissions(), fs::perms(row.mode));
+        EXPECT_EQ(Live(), row.replaced ? FileWithoutLogo : old);
+        EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+                  std::vector<std::string>{"BrindmarkSetup.prefs"});
     }
     fs::remove(root.livePrefs());
     EXPECT_EQ(WriteSettings(LiveSettings), 1);
