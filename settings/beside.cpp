@@ -79,6 +79,28 @@ static int32_t FileIsWhole(FILE *file) {
     return whole;
 }
 
+/* Whether a temporary no save holds, open as left, stands for the missing file: a save was cut
+   short between moving the old file aside and putting the new one, whole, in its place. One
+   left beside no backup never got that far; the file it was for may since have been deleted. */
+static int32_t StandsForTheFile(const char *path, FILE *left) {
+    char *backup = NameBeside(path, SettingsBackupSuffix);
+    int32_t stands = backup != NULL && !FileStands(path) && FileStands(backup) && FileIsWhole(left);
+    free(backup);
+    return stands;
+}
+
+FILE *OpenLeftoverInPlace(const char *path, int32_t *underWay) {
+    char *temporary = NameBeside(path, SettingsTemporarySuffix);
+    FILE *left = temporary != NULL ? fopen(temporary, "r") : NULL;
+    *underWay = temporary != NULL && left == NULL && errno == EBUSY;
+    free(temporary);
+    if (left != NULL && !(StandsForTheFile(path, left) && fseek(left, 0, SEEK_SET) == 0)) {
+        fclose(left);
+        left = NULL;
+    }
+    return left;
+}
+
 LeftoverState TakeCareOfLeftover(const char *path, const char *temporary) {
     FILE *left = fopen(temporary, "r");
     if (left == NULL) {
@@ -93,7 +115,7 @@ LeftoverState TakeCareOfLeftover(const char *path, const char *temporary) {
     }
     /* While this reading holds it, no save can make a temporary under its name, and no one
        removes it: what it is stays what it was looked at. */
-    int32_t restored = !FileStands(path) && FileIsWhole(left) && rename(temporary, path) == 0;
+    int32_t restored = StandsForTheFile(path, left) && rename(temporary, path) == 0;
     fclose(left);
     if (!restored) {
         remove(temporary);
@@ -216,17 +238,6 @@ int32_t NameStands(const char *path) {
     }
     closedir(listing);
     return stands;
-}
-
-int32_t SettingsWriteUnderWay(const char *path) {
-    char *temporary = NameBeside(path, SettingsTemporarySuffix);
-    FILE *file = temporary != NULL ? fopen(temporary, "r") : NULL;
-    int32_t held = temporary != NULL && file == NULL && errno == EBUSY;
-    if (file != NULL) {
-        fclose(file);
-    }
-    free(temporary);
-    return held;
 }
 
 const char *SettingsErrorText(int error, int32_t writing) {

@@ -28,8 +28,13 @@ enum LeftoverState {
 
 /* Looks at the temporary of the file at path that no save may hold any more: a save holding it
    is under way; one no one holds was left by a save cut short. Such a one becomes the file when
-   the file is missing and it is whole, and is removed otherwise. */
+   it stands for it (OpenLeftoverInPlace), and is removed otherwise. */
 LeftoverState TakeCareOfLeftover(const char *path, const char *temporary);
+
+/* The temporary of the file at path, open for reading, when it stands for the missing file: no
+   save holds it, it is whole, and the old file waits under the backup name. NULL otherwise;
+   *underWay when a save holds it. */
+FILE *OpenLeftoverInPlace(const char *path, int32_t *underWay);
 
 /* Puts right what saves cut short left beside the file at path: a whole temporary with no file
    becomes the file; every other temporary, of this naming and of the earlier ones, and the

@@ -193,7 +193,8 @@ static size_t ReadPiece(LineReader *reader, char *line) {
 
 /* Opens the file at path for reading. A file that another program holds for writing is waited
    for, and so is a missing one while a save is under way: the save puts it back in a moment. The
-   backup is never read; with no save under way it is stale. 1 with *file open, or *file NULL when
+   backup is never read: with no save under way it is stale, or a save cut short left the new file
+   whole beside it, which is read in the file's place. 1 with *file open, or *file NULL when
    nothing stands under the name; 0, with errno set, when something stands there that cannot be
    read. */
 static int32_t OpenSettingsFile(const char *path, FILE **file) {
@@ -204,7 +205,16 @@ static int32_t OpenSettingsFile(const char *path, FILE **file) {
             return 1;
         }
         int error = errno;
-        if (error == ENOENT && SettingsWriteUnderWay(path)) {
+        int32_t underWay = 0;
+        if (error == ENOENT) {
+            /* A save cut short between its renames left the new file whole under the
+               temporary's name, until the next start or save puts it in place. */
+            *file = OpenLeftoverInPlace(path, &underWay);
+            if (*file != NULL) {
+                return 1;
+            }
+        }
+        if (underWay) {
             error = EBUSY;
         } else if (error == ENOENT) {
             /* The save that was under way may have put the file back since it was looked for. */

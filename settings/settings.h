@@ -71,9 +71,6 @@ extern const char SettingsFileName[];
 extern const char SettingsBackupSuffix[];
 extern const char SettingsTemporarySuffix[];
 
-/* 1 when a save of the file at path is under way: it holds its temporary. */
-int32_t SettingsWriteUnderWay(const char *path);
-
 /* Puts right what a save cut short left beside the settings file of the destination, before the
    file is read: a whole temporary where the file is missing becomes the file, and every other
    temporary and the backup go. */

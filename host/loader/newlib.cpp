@@ -7,6 +7,7 @@
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstddef>
@@ -14,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace host::loader {
@@ -70,6 +74,10 @@ const char *StrChr(const char *text, int c) {
     return std::strchr(text, c);
 }
 
+const char *StrRChr(const char *text, int c) {
+    return std::strrchr(text, c);
+}
+
 int *Errno() {
     return &errno;
 }
@@ -119,6 +127,43 @@ int Stat(const char *path, ProgramStat *status) {
     status->st_blksize = static_cast<int32_t>(host.st_blksize);
     status->st_blocks = static_cast<int32_t>(host.st_blocks);
     return 0;
+}
+
+// newlib's struct dirent as the program has it: 264 bytes, the name 8 in. Each open listing has
+// one, which readdir fills, as newlib's does, until the next readdir of that listing.
+struct ProgramDirent {
+    uint32_t d_ino;
+    uint16_t d_reclen;
+    uint8_t d_type;
+    uint8_t d_namlen;
+    char d_name[256];
+};
+static_assert(sizeof(ProgramDirent) == 264 && offsetof(ProgramDirent, d_name) == 8);
+
+std::map<DIR *, ProgramDirent> &Listings() {
+    static std::map<DIR *, ProgramDirent> listings;
+    return listings;
+}
+
+ProgramDirent *ReadDir(DIR *listing) {
+    const struct dirent *host = readdir(listing);
+    if (host == nullptr) {
+        return nullptr;
+    }
+    ProgramDirent &entry = Listings()[listing];
+    entry = ProgramDirent{};
+    entry.d_ino = static_cast<uint32_t>(host->d_ino);
+    entry.d_type = host->d_type;
+    size_t length = std::min(std::strlen(host->d_name), sizeof entry.d_name - 1);
+    std::memcpy(entry.d_name, host->d_name, length);
+    entry.d_namlen = static_cast<uint8_t>(length);
+    entry.d_reclen = static_cast<uint16_t>(sizeof entry);
+    return &entry;
+}
+
+int CloseDir(DIR *listing) {
+    Listings().erase(listing);
+    return closedir(listing);
 }
 
 // A constructor or destructor list: a first word the list begins with, then the functions,
@@ -185,6 +230,7 @@ const SlotRow NewlibRows[] = {
     {348,  "free",     Plain<&std::free>::Call},
     {364,  "calloc",   Plain<&std::calloc>::Call},
     {1172, "fclose",   Plain<&std::fclose>::Call},
+    {1176, "fflush",   Plain<&std::fflush>::Call},
     {1192, "fprintf",  Fprintf},
     {1200, "printf",   Printf},
     {1236, "fputs",    Plain<&std::fputs>::Call},
@@ -195,6 +241,7 @@ const SlotRow NewlibRows[] = {
     {1320, "remove",   Plain<&std::remove>::Call},
     {1324, "rename",   Plain<&std::rename>::Call},
     {1384, "snprintf", Snprintf},
+    {1388, "fileno",   Plain<&fileno>::Call},
     {1932, "memchr",   Plain<&MemChr>::Call},
     {1940, "memcpy",   Plain<&std::memcpy>::Call},
     {1948, "memset",   Plain<&std::memset>::Call},
@@ -202,10 +249,17 @@ const SlotRow NewlibRows[] = {
     {1960, "strcmp",   Plain<&std::strcmp>::Call},
     {1976, "strerror", Plain<&std::strerror>::Call},
     {1980, "strlen",   Plain<&std::strlen>::Call},
+    {1988, "strncmp",  Plain<&std::strncmp>::Call},
+    {2000, "strrchr",  Plain<&StrRChr>::Call},
     {2060, "strdup",   Plain<&strdup>::Call},
     {2412, "chmod",    Plain<&chmod>::Call},
+    {2468, "fchmod",   Plain<&fchmod>::Call},
+    {2712, "usleep",   Plain<&usleep>::Call},
     {2760, "stat",     Plain<&Stat>::Call},
     {2848, "__errno",  Plain<&Errno>::Call},
+    {2860, "opendir",  Plain<&opendir>::Call},
+    {2864, "readdir",  Plain<&ReadDir>::Call},
+    {2872, "closedir", Plain<&CloseDir>::Call},
     {0,    nullptr,    nullptr},
 };
 // clang-format on

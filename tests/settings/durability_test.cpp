@@ -1,8 +1,8 @@
 // What a save hands to the disk, seen at the fsync system call itself: this test's link wraps
 // fsync, so each call is recorded with what the descriptor holds at that moment. A file's data
-// must be synced before the file takes the settings file's name, and the drawer after the last
-// rename and removal of the save, so that a power cut at any moment finds the old file or the
-// new one, and no leftover that the next save would have to take away.
+// must be synced before the file takes the settings file's name, and the drawer after the new
+// file took it, so that a power cut at any moment finds the old file or the new one, or the new
+// one whole beside the old one moved aside, which the next start puts right.
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -117,8 +117,13 @@ TEST_F(DurabilityTest, TheFileIsSyncedBeforeItTakesTheNameAndTheDrawerAfterTheLa
         auto last = std::find_if(Syncs.rbegin(), Syncs.rend(),
                                  [](const Sync &sync) { return sync.drawer; });
         ASSERT_NE(last, Syncs.rend()) << "the drawer was never synced";
-        EXPECT_EQ(last->names, std::vector<std::string>{"BrindmarkSetup.prefs"})
-            << "the drawer's last change came after its last sync";
+        // What comes after the last sync (the old file's removal) may be lost to a power cut:
+        // a stale backup is taken away at the next start. The new file's name may not.
+        EXPECT_NE(std::find(last->names.begin(), last->names.end(), "BrindmarkSetup.prefs"),
+                  last->names.end())
+            << "the drawer was last synced before the new file took the name";
+        EXPECT_EQ(std::count(last->names.begin(), last->names.end(), "BrindmarkSetup.prefs.new"), 0)
+            << "the drawer was last synced before the new file took the name";
     }
 }
 
