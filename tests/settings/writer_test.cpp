@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -459,10 +461,9 @@ TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
 }
 
 // Two processes writing the live copy at the same moment, round after round, while a third reads
-// it as the editor does at its start: each write has a temporary of its own, and the reader
-// finds the file, or the old one under the backup name, so every reading is one whole record or
-// the other, never the defaults of a missing file. A write that could not be made says so; most
-// are made.
+// it as the editor does at its start: one writes while the other waits for its temporary, and the
+// reader waits while a write is under way, so every reading is one whole record or the other,
+// never the defaults of a missing file, and no write is refused for the other's sake.
 TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     const int Rounds = 400;
     const std::string logos[2] = {std::string(900, 'a'), std::string(300, 'b')};
@@ -507,13 +508,14 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
                 failed += WriteSettings(LiveSettings) != 1;
             }
             std::fflush(nullptr);
-            _exit(failed < Rounds / 2 ? 0 : 1);
+            _exit(failed == 0 ? 0 : 1);
         }
     }
     for (int w = 0; w < 2; ++w) {
         int status = 0;
         waitpid(writers[w], &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "most writes failed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a write was refused: " << TempRoot::Read(failures[w]).substr(0, 200);
         // Each failed write named the file and the reason.
         std::string said = TempRoot::Read(failures[w]);
         for (size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos;
@@ -535,6 +537,162 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"})
         << "a temporary or a backup was left behind";
+}
+
+// Another program's hold on a host file, as the host's volumes see one: a shared lock of an open
+// file description, held for as long as the descriptor is open.
+int HoldForReading(const fs::path &file) {
+    int fd = open(file.c_str(), O_RDONLY);
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    return fd;
+}
+
+// A program that keeps the settings file open (the start bar reading it): the first save puts
+// the new file in place all the same; under the platform's rename the old file it holds stays
+// under the backup name, which is never read, and keeps the next save from moving the file aside
+// until the wait is over: that save fails and says the file is in use. A user who deletes the
+// file then gets the start values, not the stale backup's. Once the hold goes, so does the backup.
+TEST_F(WriterTest, AFileAnotherProgramHoldsIsNamedSoAndItsStaleBackupNeverComesBack) {
+    const fs::path backup = root.livePrefs().string() + ".bak";
+    TempRoot::Write(root.livePrefs(), "Time=On\nStack=1111\n");
+    int held = HoldForReading(root.livePrefs());
+    Settings.stack = 2222;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteSettings(LiveSettings), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(fs::exists(backup), !RenameReplaces());
+
+    ResetSettings();
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    EXPECT_EQ(Settings.stack, 2222);
+
+    Settings.stack = 3333;
+    testing::internal::CaptureStdout();
+    errno = 0;
+    int32_t second = WriteSettings(LiveSettings);
+    int error = errno;
+    std::string out = testing::internal::GetCapturedStdout();
+    if (RenameReplaces()) {
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(second, 0);
+        EXPECT_EQ(error, EBUSY);
+        EXPECT_EQ(out, "Could not write ENV:Brindmark/BrindmarkSetup.prefs: object in use\n");
+        ResetSettings();
+        LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+        EXPECT_EQ(Settings.stack, 2222) << "the failed save lost the file";
+    }
+
+    fs::remove(root.livePrefs());
+    RepairSettingsFile(LiveSettings);
+    ResetSettings();
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(Settings.stack, 30000) << "a stale backup came back";
+
+    close(held);
+    RepairSettingsFile(LiveSettings);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()), std::vector<std::string>{});
+    EXPECT_EQ(WriteSettings(LiveSettings), 1);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"});
+}
+
+// Several processes saving the live copy at once, round after round, some of them killed in the
+// middle of a save, while another reads it as the editor does at its start. No reading ever
+// finds no settings or anything but one writer's whole record, no save that runs to its end is
+// refused for another's sake, and after the next start's repair the file stands whole, alone.
+TEST_F(WriterTest, SeveralWritersSomeKilledAndAReaderAtOnce) {
+    const int Writers = 3;
+    const int Rounds = 150;
+    const std::string logos[Writers] = {std::string(900, 'a'), std::string(300, 'b'), "c"};
+    const int32_t stacks[Writers] = {4096, 65536, 8192};
+    ResetSettings();
+    Settings.logoPath = HeapText(logos[0]);
+    Settings.stack = stacks[0];
+    ASSERT_EQ(WriteSettings(LiveSettings), 1);
+    std::fflush(nullptr);
+    const fs::path stop = root.path() / "stop";
+
+    pid_t reader = fork();
+    if (reader == 0) {
+        long readings = 0;
+        while (!fs::exists(stop)) {
+            ResetSettings();
+            LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+            int which = -1;
+            for (int w = 0; w < Writers; ++w) {
+                if (Settings.stack == stacks[w] && Settings.logoPath != nullptr &&
+                    Settings.logoPath == logos[w]) {
+                    which = w;
+                }
+            }
+            if (which < 0) {
+                TempRoot::Write(root.path() / "seen",
+                                "stack " + std::to_string(Settings.stack) + ", logo " +
+                                    (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
+                _exit(1);
+            }
+            ++readings;
+        }
+        _exit(readings > 10 ? 0 : 2);
+    }
+    pid_t writers[Writers];
+    for (int w = 0; w < Writers; ++w) {
+        const fs::path said = root.path() / ("said-" + std::to_string(w));
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            if (std::freopen(said.c_str(), "w", stdout) == nullptr) {
+                _exit(99);
+            }
+            ResetSettings();
+            Settings.logoPath = HeapText(logos[w]);
+            Settings.stack = stacks[w];
+            int failed = 0;
+            for (int round = 0; round < Rounds; ++round) {
+                std::fflush(nullptr);
+                pid_t save = fork();
+                if (save == 0) {
+                    _exit(WriteSettings(LiveSettings) == 1 ? 0 : 1);
+                }
+                // Every third save of the second writer is killed a moment after it starts.
+                if (w == 1 && round % 3 == 0) {
+                    usleep(static_cast<useconds_t>(round % 7) * 300);
+                    kill(save, SIGKILL);
+                }
+                int status = 0;
+                waitpid(save, &status, 0);
+                failed += WIFEXITED(status) && WEXITSTATUS(status) != 0;
+            }
+            std::fflush(nullptr);
+            _exit(failed);
+        }
+    }
+    for (int w = 0; w < Writers; ++w) {
+        int status = 0;
+        waitpid(writers[w], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "writer " << w << ": " << WEXITSTATUS(status) << " saves refused: "
+            << TempRoot::Read(root.path() / ("said-" + std::to_string(w))).substr(0, 200);
+    }
+    TempRoot::Write(stop, "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was no writer's record: "
+                                      << TempRoot::Read(root.path() / "seen").substr(0, 40);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    RepairSettingsFile(LiveSettings);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"});
+    ResetSettings();
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    EXPECT_TRUE(Settings.stack == stacks[0] || Settings.stack == stacks[1] ||
+                Settings.stack == stacks[2]);
 }
 
 // Renames refused on top of what the rename itself refuses (AMIGA_HOST_FAIL=Rename...): the old
