@@ -1,5 +1,5 @@
-// The host's C library: fopen, fflush, fclose, remove, rename, stat, chmod and opendir of the
-// whole program are linked to these (-Wl,--wrap), so a platform path such as
+// The host's C library: fopen, fflush, fclose, remove, rename, stat, chmod, opendir and readdir of
+// the whole program are linked to these (-Wl,--wrap), so a platform path such as
 // "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host root. Paths
 // without a colon pass unchanged.
 //
@@ -46,6 +46,7 @@ extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
 extern "C" int __real_fflush(FILE *file);
 extern "C" DIR *__real_opendir(const char *path);
+extern "C" struct dirent *__real_readdir(DIR *listing);
 
 namespace {
 
@@ -393,6 +394,28 @@ extern "C" int __wrap_stat(const char *path, struct stat *status) {
 extern "C" DIR *__wrap_opendir(const char *path) {
     std::optional<std::string> hostPath = HostPathOf(path);
     return hostPath ? __real_opendir(hostPath->c_str()) : nullptr;
+}
+
+// A 32-bit C library gives up on an entry whose number or place in the drawer does not fit its
+// struct dirent (EOVERFLOW), as on a large disk; the platform's readdir never does, and the
+// program wants the names only. The entry is kept per listing until its next readdir.
+extern "C" struct dirent *__wrap_readdir(DIR *listing) {
+    if constexpr (sizeof(struct dirent) == sizeof(struct dirent64)) {
+        return __real_readdir(listing);
+    }
+    struct dirent64 *wide = readdir64(listing);
+    if (wide == nullptr) {
+        return nullptr;
+    }
+    static std::map<DIR *, struct dirent> entries;
+    struct dirent &entry = entries[listing];
+    entry = {};
+    entry.d_ino = static_cast<ino_t>(wide->d_ino);
+    entry.d_off = static_cast<off_t>(wide->d_off);
+    entry.d_type = wide->d_type;
+    std::snprintf(entry.d_name, sizeof entry.d_name, "%s", wide->d_name);
+    entry.d_reclen = sizeof entry;
+    return &entry;
 }
 
 extern "C" int __wrap_chmod(const char *path, mode_t mode) {
