@@ -5,8 +5,8 @@
 #   bare SDL2 program showing one frame of a window of the same size: wall time (against the
 #   bare program plus the editor's one-tick pause), CPU time and peak memory, each the median of
 #   the ratios of pairs run one after the other (BENCH_RUNS pairs); CPU used idling ten
-#   seconds, against the same program; reading a 100 MB settings file against wc -l; and the
-#   headless presenter's full redraw of the screen.
+#   seconds, against the same program; reading a 100 MB settings file against wc -l (and 10 MB
+#   of it in instructions); and the headless presenter's full redraw of the screen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -120,6 +120,14 @@ readSeconds=$("$build/bench/read_settings" "$work/big.prefs")
 start=$(date +%s%N)
 wc -l "$work/big.prefs" >/dev/null
 wcSeconds=$(echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc)
+# The same reading counted in instructions (callgrind), on the first 10 MB of that file.
+head -c $((10 * 1024 * 1024)) "$work/big.prefs" >"$work/big10.prefs"
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*refs: *//p' | tr -d ,
+}
+readInstructions=$(instructions "$build/bench/read_settings" "$work/big10.prefs")
+wcInstructions=$(instructions wc -l "$work/big10.prefs")
 
 redraw=$("$build/bench/redraw_screen")
 
@@ -132,4 +140,7 @@ printf '%-46s %8s KiB %8s KiB %8s\n' "peak memory of that start-up" "$editorPeak
 printf '%-46s %9s tk %9s tk %8s\n' "CPU while idle for 10 s (1 tk = 10 ms)" "$editorIdle" "$bareIdle" "-"
 printf '%-46s %11s s %11s s %8s\n' "reading a 100 MB settings file (vs wc -l)" \
     "$readSeconds" "$wcSeconds" "$(ratio "$readSeconds" "$wcSeconds")"
+printf '%-46s %10s M %10s M %8s\n' "instructions reading 10 MB of it (vs wc -l)" \
+    "$(echo "scale=1; $readInstructions / 1000000" | bc)" \
+    "$(echo "scale=1; $wcInstructions / 1000000" | bc)" "$(ratio "$readInstructions" "$wcInstructions")"
 printf '%-46s %s\n' "headless full redraw of the screen" "$redraw"

@@ -32,6 +32,9 @@ extern ChoiceLabels MemoryLabels;
 extern ChoiceLabels OnlyIconsLabels;
 extern ChoiceLabels AutoCloseLabels;
 
+/* c, or its lower-case letter for A to Z: the only letters whose case is ignored. */
+char FoldLetter(char c);
+
 /* 1 when the texts are equal once the letters A to Z are taken as a to z, else 0. */
 int32_t EqualIgnoringCase(const char *a, const char *b);
 /* The same for the first length characters of a and b, which hold no NUL before them. */
@@ -39,6 +42,8 @@ int32_t EqualIgnoringCaseFor(const char *a, const char *b, size_t length);
 
 /* The index of the label equal to text, ignoring letter case; 0 when none is. */
 int32_t LabelIndex(const char *const *labels, const char *text);
+/* The same for a text of length characters, or fewer when a NUL ends it earlier. */
+int32_t LabelIndexFor(const char *const *labels, const char *text, size_t length);
 
 /* Reads the settings file at path into Settings over the start values of a reading. 1 when the
    file was read (errno 0), or when there is none (errno ENOENT); 0 when something stands under
