@@ -34,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,7 @@ void NoteFileCall(std::string call, bool succeeded) {
 struct WrittenFile {
     int descriptor;
     std::string path;
+    off_t synced = -1; // where the stream stood when fflush last put the file on the disk
 };
 
 std::map<FILE *, WrittenFile> &WrittenFiles() {
@@ -277,7 +279,7 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     }
     if (file != nullptr && writing) {
         std::lock_guard<std::mutex> guard(FileCallsLock());
-        WrittenFiles()[file] = {descriptor, path};
+        WrittenFiles()[file] = {descriptor, path, -1};
     }
     return file;
 }
@@ -295,11 +297,14 @@ extern "C" int __wrap_fclose(FILE *file) {
     if (!written) {
         return __real_fclose(file);
     }
-    // What the stream still buffers goes to the file first, then the file to the disk.
+    // What the stream still buffers goes to the file first, then the file to the disk, unless
+    // nothing was written since fflush put it there.
     int error = 0;
+    bool unchanged =
+        __fpending(file) == 0 && written->synced >= 0 && ftello(file) == written->synced;
     if (__real_fflush(file) != 0) {
         error = errno;
-    } else {
+    } else if (!unchanged) {
         bool synced = SyncDescriptor(written->descriptor) == 0;
         if (!synced) {
             error = errno;
@@ -333,6 +338,13 @@ extern "C" int __wrap_fflush(FILE *file) {
     bool synced = SyncDescriptor(written->descriptor) == 0;
     int error = errno;
     NoteFileCall("fsync " + written->path, synced);
+    if (synced) {
+        std::lock_guard<std::mutex> guard(FileCallsLock());
+        auto found = WrittenFiles().find(file);
+        if (found != WrittenFiles().end()) {
+            found->second.synced = ftello(file);
+        }
+    }
     errno = error;
     return synced ? 0 : EOF;
 }

@@ -262,13 +262,13 @@ TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
     std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary};
     if (RenameReplaces()) {
         expected.insert(expected.end(), {"rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "fsync " + temporary, "fclose " + temporary});
+                                         "fclose " + temporary});
     } else {
-        expected.insert(expected.end(), {"rename " + temporary + " " + file + " failed",
-                                         "rename " + file + " " + backup, "fsync ENV:Brindmark",
-                                         "rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "fsync " + temporary, "fclose " + temporary,
-                                         "remove " + backup, "fsync ENV:Brindmark"});
+        expected.insert(expected.end(),
+                        {"rename " + temporary + " " + file + " failed",
+                         "rename " + file + " " + backup, "fsync ENV:Brindmark",
+                         "rename " + temporary + " " + file, "fsync ENV:Brindmark",
+                         "fclose " + temporary, "remove " + backup, "fsync ENV:Brindmark"});
     }
     EXPECT_EQ(host::FileCalls(), expected);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
