@@ -7,7 +7,6 @@
 #include "host/loader/exec_calls.h"
 #include "host/loader/forward.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstddef>
@@ -154,7 +153,7 @@ ProgramDirent *ReadDir(DIR *listing) {
     entry = ProgramDirent{};
     entry.d_ino = static_cast<uint32_t>(host->d_ino);
     entry.d_type = host->d_type;
-    size_t length = std::min(std::strlen(host->d_name), sizeof entry.d_name - 1);
+    size_t length = strnlen(host->d_name, sizeof entry.d_name - 1);
     std::memcpy(entry.d_name, host->d_name, length);
     entry.d_namlen = static_cast<uint8_t>(length);
     entry.d_reclen = static_cast<uint16_t>(sizeof entry);
@@ -236,6 +235,7 @@ const SlotRow NewlibRows[] = {
     {1236, "fputs",    Plain<&std::fputs>::Call},
     {1260, "puts",     Plain<&std::puts>::Call},
     {1268, "fread",    Plain<&std::fread>::Call},
+    {1280, "fseek",    Plain<&std::fseek>::Call},
     {1304, "ferror",   Plain<&std::ferror>::Call},
     {1312, "fopen",    Plain<&std::fopen>::Call},
     {1320, "remove",   Plain<&std::remove>::Call},
@@ -244,6 +244,7 @@ const SlotRow NewlibRows[] = {
     {1388, "fileno",   Plain<&fileno>::Call},
     {1932, "memchr",   Plain<&MemChr>::Call},
     {1940, "memcpy",   Plain<&std::memcpy>::Call},
+    {1944, "memmove",  Plain<&std::memmove>::Call},
     {1948, "memset",   Plain<&std::memset>::Call},
     {1956, "strchr",   Plain<&StrChr>::Call},
     {1960, "strcmp",   Plain<&std::strcmp>::Call},
