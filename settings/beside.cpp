@@ -44,8 +44,7 @@ char *NameBeside(const char *path, const char *suffix) {
     return name;
 }
 
-/* Whether a file stands under path. */
-static int32_t FileStands(const char *path) {
+int32_t FileStands(const char *path) {
     struct stat status;
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }

@@ -16,6 +16,9 @@ enum { HoldWaitTicks = 150 };
    HoldWaitTicks. */
 int32_t PauseForHold(int32_t *paused);
 
+/* 1 when a file, and not a drawer or anything else, stands under path. */
+int32_t FileStands(const char *path);
+
 /* A new heap text of path followed by suffix, or NULL. */
 char *NameBeside(const char *path, const char *suffix);
 

@@ -86,11 +86,6 @@ static int32_t WriteSettingsLines(FILE *file) {
     return error == 0;
 }
 
-static int32_t FileStands(const char *path) {
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
-}
-
 /* 0 when path may be replaced: nothing is there, or a file its protection lets us write.
    Anything else stays as it is: a drawer (EISDIR), what is no file (ENXIO), a file protected
    against writing (EACCES), whoever runs the editor. The file's protection goes into *mode, -1
