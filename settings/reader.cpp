@@ -340,23 +340,23 @@ static int32_t OpenSettingsFile(const char *path, FILE **file) {
                 return 1;
             }
         }
+        if (!underWay && error == ENOENT) {
+            /* Nothing under the name, or a name that leads nowhere (a link to nothing), which
+               only the drawer's listing tells. That takes a while, in which a save may have put
+               the file back or begun: the temporary and the file are looked at once more, one
+               right after the other, too quickly for a save to move the file aside between. */
+            int32_t stands = NameStands(path);
+            *file = OpenLeftoverInPlace(path, &underWay);
+            if (*file == NULL && !underWay) {
+                *file = fopen(path, "r");
+                error = errno;
+            }
+            if (*file != NULL || (!underWay && error == ENOENT && !stands)) {
+                return 1;
+            }
+        }
         if (underWay) {
             error = EBUSY;
-        } else if (error == ENOENT) {
-            /* The save that was under way may have put the file back since it was looked for. */
-            if (!NameStands(path)) {
-                return 1;
-            }
-            *file = fopen(path, "r");
-            if (*file != NULL) {
-                return 1;
-            }
-            error = errno;
-            if (error == ENOENT) {
-                /* A name that leads nowhere, a link to nothing, is no missing file. */
-                errno = ENOENT;
-                return 0;
-            }
         }
         if (error != EBUSY || !PauseForHold(&paused)) {
             errno = error;
