@@ -18,7 +18,7 @@ static_assert(sizeof SettingsFileName - 1 + sizeof ".new" - 1 <= 30,
 
 /* The renames of a save that other programs refuse now and then (a C library that will not
    rename onto a name that is taken, or gives way to another rename) are tried this many times. */
-enum { RenameTries = 8 };
+enum { RenameTries = 8, TakenTries = 3 };
 
 enum LineValue { NoValue, LogoValue, LabelValue, NumberValue };
 
@@ -137,6 +137,20 @@ static FILE *TakeTemporary(const char *path, const char *temporary) {
     }
 }
 
+/* Whether the temporary's name still leads to the file this save holds. Nothing removes a held
+   file, so no other save can make one of its own under the name; a volume that let that happen
+   all the same must not have the other save's file, still being written, put in place. 1 when
+   the handle cannot tell. */
+static int32_t TemporaryIsOurs(FILE *held, const char *temporary) {
+    struct stat mine;
+    struct stat named;
+    if (fstat(fileno(held), &mine) != 0) {
+        return 1;
+    }
+    return stat(temporary, &named) == 0 && named.st_dev == mine.st_dev &&
+           named.st_ino == mine.st_ino;
+}
+
 /* Puts the held temporary, whole and on the disk, under path. A rename that replaces a file does
    it in one step. The platform's never replaces one: the old file is moved to the backup name
    first, the new one put under the name, and the old one goes once the caller has let the new
@@ -144,14 +158,19 @@ static FILE *TakeTemporary(const char *path, const char *temporary) {
    name beside the whole temporary, which the next start takes for the file. A stale backup that
    another program holds is waited for, as long as any hold. 1 when the new file is in place,
    *movedAside when the old one waits under the backup name; 0 with errno set when it is not,
-   *keep when the temporary is the only whole file left. */
-static int32_t PlaceTemporary(const char *temporary, const char *path, const char *backup,
-                              int32_t *movedAside, int32_t *keep) {
+   *keep when the temporary is the only whole file left, ENOENT when the temporary's name was
+   taken from this save. */
+static int32_t PlaceTemporary(FILE *held, const char *temporary, const char *path,
+                              const char *backup, int32_t *movedAside, int32_t *keep) {
     int32_t paused = 0;
     int error = EEXIST;
     *movedAside = 0;
     *keep = 0;
     for (int tries = 0; tries < RenameTries; tries++) {
+        if (!TemporaryIsOurs(held, temporary)) {
+            error = ENOENT;
+            break;
+        }
         if (rename(temporary, path) == 0) {
             *keep = 0;
             return 1;
@@ -180,7 +199,7 @@ static int32_t PlaceTemporary(const char *temporary, const char *path, const cha
             continue;
         }
         *movedAside = 1;
-        if (rename(temporary, path) == 0) {
+        if (TemporaryIsOurs(held, temporary) && rename(temporary, path) == 0) {
             *keep = 0;
             return 1;
         }
@@ -212,25 +231,34 @@ static int32_t WriteSettingsAt(const char *path, const char *temporary, const ch
         errno = error;
         return 0;
     }
-    FILE *held = TakeTemporary(path, temporary);
-    if (held == NULL) {
-        return 0;
-    }
-    TidyBesideFile(path, 1);
-    /* Readable by its owner while a save is under way, so that others can tell it held; a
-       protection without that goes on through the handle once the file is in place. */
-    int32_t written =
-        (mode < 0 || chmod(temporary, (mode_t)(mode | S_IRUSR)) == 0) && WriteSettingsLines(held);
+    /* A temporary whose name was taken from this save (which a volume should never let happen)
+       is made again, a few times: the name is another save's now, and is left alone. */
+    int32_t placed = 0;
     int32_t movedAside = 0;
-    int32_t keep = 0;
-    int32_t placed = written && PlaceTemporary(temporary, path, backup, &movedAside, &keep);
-    error = errno;
-    if (placed && mode >= 0 && (mode & S_IRUSR) == 0) {
-        fchmod(fileno(held), (mode_t)mode);
-    }
-    fclose(held);
-    if (!placed && !keep) {
-        remove(temporary);
+    for (int tries = 0; tries < TakenTries && !placed; tries++) {
+        FILE *held = TakeTemporary(path, temporary);
+        if (held == NULL) {
+            return 0;
+        }
+        TidyBesideFile(path, 1);
+        /* Readable by its owner while a save is under way, so that others can tell it held; a
+           protection without that goes on through the handle once the file is in place. */
+        int32_t written = (mode < 0 || chmod(temporary, (mode_t)(mode | S_IRUSR)) == 0) &&
+                          WriteSettingsLines(held);
+        int32_t keep = 0;
+        placed = written && PlaceTemporary(held, temporary, path, backup, &movedAside, &keep);
+        error = errno;
+        if (placed && mode >= 0 && (mode & S_IRUSR) == 0) {
+            fchmod(fileno(held), (mode_t)mode);
+        }
+        int32_t taken = !placed && !TemporaryIsOurs(held, temporary);
+        fclose(held);
+        if (!placed && !keep && !taken) {
+            remove(temporary);
+        }
+        if (!placed && !taken) {
+            break;
+        }
     }
     /* The old file, once the new one is let go; one another program still holds goes at the
        next save or start. */

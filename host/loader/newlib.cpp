@@ -106,11 +106,7 @@ struct ProgramStat {
 static_assert(sizeof(ProgramStat) == 60 && offsetof(ProgramStat, st_mode) == 4 &&
               offsetof(ProgramStat, st_size) == 16);
 
-int Stat(const char *path, ProgramStat *status) {
-    struct stat host;
-    if (stat(path, &host) != 0) {
-        return -1;
-    }
+void ToProgramStat(const struct stat &host, ProgramStat *status) {
     *status = ProgramStat{};
     status->st_dev = static_cast<int16_t>(host.st_dev);
     status->st_ino = static_cast<uint16_t>(host.st_ino);
@@ -125,6 +121,23 @@ int Stat(const char *path, ProgramStat *status) {
     status->changed = static_cast<int32_t>(host.st_ctime);
     status->st_blksize = static_cast<int32_t>(host.st_blksize);
     status->st_blocks = static_cast<int32_t>(host.st_blocks);
+}
+
+int Stat(const char *path, ProgramStat *status) {
+    struct stat host;
+    if (stat(path, &host) != 0) {
+        return -1;
+    }
+    ToProgramStat(host, status);
+    return 0;
+}
+
+int FStat(int descriptor, ProgramStat *status) {
+    struct stat host;
+    if (fstat(descriptor, &host) != 0) {
+        return -1;
+    }
+    ToProgramStat(host, status);
     return 0;
 }
 
@@ -256,6 +269,7 @@ const SlotRow NewlibRows[] = {
     {2412, "chmod",    Plain<&chmod>::Call},
     {2468, "fchmod",   Plain<&fchmod>::Call},
     {2712, "usleep",   Plain<&usleep>::Call},
+    {2748, "fstat",    Plain<&FStat>::Call},
     {2760, "stat",     Plain<&Stat>::Call},
     {2848, "__errno",  Plain<&Errno>::Call},
     {2860, "opendir",  Plain<&opendir>::Call},

@@ -657,7 +657,9 @@ TEST_F(WriterTest, SeveralWritersSomeKilledAndAReaderAtOnce) {
                 std::fflush(nullptr);
                 pid_t save = fork();
                 if (save == 0) {
-                    _exit(WriteSettings(LiveSettings) == 1 ? 0 : 1);
+                    int32_t written = WriteSettings(LiveSettings);
+                    std::fflush(nullptr);
+                    _exit(written == 1 ? 0 : 1);
                 }
                 // Every third save of the second writer is killed a moment after it starts.
                 if (w == 1 && round % 3 == 0) {
