@@ -294,7 +294,7 @@ static int32_t ReadSettingsPieces(FILE *file, char *block) {
         size_t left = end - start;
         const char *from = block + start;
         size_t room = left < (size_t)SettingsLineMax ? left : (size_t)SettingsLineMax;
-        const char *newline = FindNewline(from, room);
+        const char *newline = left > 0 ? FindNewline(from, room) : NULL;
         if (newline != NULL || left >= (size_t)SettingsLineMax || (atEnd && left > 0)) {
             size_t length = newline != NULL ? (size_t)(newline - from) + 1 : room;
             ReadSettingsLine(table, from, length, newline != NULL);
