@@ -333,18 +333,12 @@ static int32_t OpenSettingsFile(const char *path, FILE **file) {
         int error = errno;
         int32_t underWay = 0;
         if (error == ENOENT) {
-            /* A save cut short between its renames left the new file whole under the
-               temporary's name, until the next start or save puts it in place. */
-            *file = OpenLeftoverInPlace(path, &underWay);
-            if (*file != NULL) {
-                return 1;
-            }
-        }
-        if (!underWay && error == ENOENT) {
-            /* Nothing under the name, or a name that leads nowhere (a link to nothing), which
-               only the drawer's listing tells. That takes a while, in which a save may have put
-               the file back or begun: the temporary and the file are looked at once more, one
-               right after the other, too quickly for a save to move the file aside between. */
+            /* Nothing under the name, a name that leads nowhere (a link to nothing), which only
+               the drawer's listing tells, or a save under way. The listing takes a while, in
+               which a save may have put the file back or begun: the temporary and the file are
+               looked at after it, one right after the other, too quickly for a save to move the
+               file aside between. A save cut short between its renames left the new file whole
+               under the temporary's name, until the next start or save puts it in place. */
             int32_t stands = NameStands(path);
             *file = OpenLeftoverInPlace(path, &underWay);
             if (*file == NULL && !underWay) {
