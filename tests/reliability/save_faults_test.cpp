@@ -531,4 +531,25 @@ INSTANTIATE_TEST_SUITE_P(UnderRefusedRenames, KilledSaveTest, testing::ValuesIn(
                              return name;
                          });
 
+// A save of the persistent copy cut short between its renames, then a restart: the platform's
+// boot makes ENV: anew from ENVARC:, what the save left beside the file included, and the start
+// puts the new file under its name in both drawers before it reads and shows it; nothing else
+// stays beside them.
+TEST(SaveFaultsTest, ASaveCutShortBeforeARestartIsPutRightInBothCopies) {
+    TempRoot root;
+    reliability::WriteSettingsFiles(root, OldFiles);
+    ASSERT_EQ(RunHeadless(root, TurnTimeAndSave(root)).exitStatus, 0);
+    const std::optional<std::string> saved = reliability::Contents(root.persistentPrefs());
+    ASSERT_TRUE(saved && *saved != OldFiles.persistent);
+
+    fs::remove_all(root.path() / "ENV");
+    fs::rename(root.persistentPrefs(), TemporaryOf(root.persistentPrefs()));
+    TempRoot::Write(BackupOf(root.persistentPrefs()), *OldFiles.persistent);
+    editor_run::EditorWindow window = editor_run::Probe(root);
+    EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
+    EXPECT_EQ(reliability::Contents(root.persistentPrefs()), saved);
+    EXPECT_EQ(reliability::Contents(root.livePrefs()), saved);
+    EXPECT_EQ(reliability::CheckWindowShows(window.gadgets, *saved), "");
+}
+
 } // namespace
