@@ -163,7 +163,7 @@ static int32_t WriteCopies(const int32_t *destinations) {
             persistentFailed |= *destination == PersistentSettings;
             snprintf(report + used, sizeof report - used, "%sCould not write %s%s:\n%s",
                      used > 0 ? "\n" : "", SettingsDirectories[*destination], SettingsFileName,
-                     strerror(error));
+                     SettingsErrorText(error, 1));
         }
     }
     if (report[0] == '\0') {

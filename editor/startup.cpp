@@ -7,6 +7,7 @@
 #include "toolkit/library_set.h"
 #include "toolkit/windows.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@ char *__stdiowin = (char *)"CON://///AUTO/CLOSE/WAIT";
 char **DelayLabels = NULL;
 
 static const char LiveSettingsPath[] = "ENV:Brindmark/BrindmarkSetup.prefs";
+static const char PersistentSettingsPath[] = "ENVARC:Brindmark/BrindmarkSetup.prefs";
 
 /* The platform's failure code: the library set, the screen, the window or the gadgets could not
    be had, so the editor could not offer its settings. */
@@ -66,6 +68,28 @@ static struct Window *OpenEditorWindow(void) {
         WA_IDCMP, IDCMP_GADGETDOWN | IDCMP_GADGETUP | IDCMP_CLOSEWINDOW, TAG_DONE);
 }
 
+/* Puts right what a save cut short left in either drawer, then reads the live copy. One that
+   cannot be read is said, on standard output as a failed Save is, and the lasting copy is read in
+   its place, so that a Save never puts values the user did not choose over it; only when neither
+   can be read are the start values shown. A missing live copy is no failure: its start values
+   are what a user who deleted it asked for. */
+static void LoadStartSettings(void) {
+    RepairSettingsFile(PersistentSettings);
+    RepairSettingsFile(LiveSettings);
+    if (LoadSettings(LiveSettingsPath)) {
+        return;
+    }
+    printf("Could not read %s: %s\n", LiveSettingsPath, SettingsErrorText(errno, 0));
+    if (!LoadSettings(PersistentSettingsPath)) {
+        printf("Could not read %s either: %s: showing the start values\n", PersistentSettingsPath,
+               SettingsErrorText(errno, 0));
+    } else if (errno == ENOENT) {
+        printf("No %s to read in its place: showing the start values\n", PersistentSettingsPath);
+    } else {
+        printf("Read %s in its place\n", PersistentSettingsPath);
+    }
+}
+
 static void RunMainLoop(void) {
     int32_t ending = 0;
     while (!ending) {
@@ -93,7 +117,7 @@ int RunEditor(void) {
         CloseLibrarySet();
         return StartFailedCode;
     }
-    LoadSettings(LiveSettingsPath);
+    LoadStartSettings();
     struct Window *window = NULL;
     if (BuildDelayLabels()) {
         window = OpenEditorWindow();

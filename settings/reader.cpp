@@ -1,5 +1,6 @@
 /* Reads the settings file into Settings. The editor calls LoadSettings once at start-up with the
    live copy; a missing file, or lines it does not know, leave the start values of a reading. */
+#include "settings/beside.h"
 #include "settings/settings.h"
 
 #include <cerrno>
@@ -40,8 +41,6 @@ static const SettingsKey SettingsKeys[] = {
 
 #undef KEY
 
-enum { LineBufferSize = SettingsLineMax + 1, ReadBlockSize = 1 << 16 };
-
 static char *CopyText(const char *text, size_t length) {
     char *copy = (char *)malloc(length + 1);
     if (copy != NULL) {
@@ -64,32 +63,41 @@ static int DigitValue(char c) {
     return 99;
 }
 
-/* The number at the start of text as "%i" reads it: blanks, a sign, then 0x and hex digits, 0 and
-   octal digits, or decimal digits. Done here rather than by sscanf, whose result is undefined
-   past the 32-bit range: such a value is clamped to the range. 0 when text holds no number. */
-static int32_t ReadNumber(const char *text, int32_t *number) {
+/* Where the digits of a number at the start of text would begin, as "%i" reads it: past blanks
+   and a sign, within end. *negative when the sign is "-". */
+static const char *NumberStart(const char *text, const char *end, int32_t *negative) {
     const char *p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) {
         ++p;
     }
-    int32_t negative = *p == '-';
-    if (*p == '-' || *p == '+') {
+    *negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) {
         ++p;
     }
+    return p;
+}
+
+/* The number at the start of text, up to end, as "%i" reads it: blanks, a sign, then 0x and hex
+   digits, 0 and octal digits, or decimal digits. Done here rather than by sscanf, whose result
+   is undefined past the 32-bit range: such a value is clamped to the range. 0 when text holds no
+   number. */
+static int32_t ReadNumber(const char *text, const char *end, int32_t *number) {
+    int32_t negative = 0;
+    const char *p = NumberStart(text, end, &negative);
     int base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
+    if (end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
         base = 16;
         p += 2;
-    } else if (p[0] == '0') {
+    } else if (p < end && p[0] == '0') {
         base = 8;
     }
-    if (DigitValue(*p) >= base) {
+    if (p == end || DigitValue(*p) >= base) {
         return 0;
     }
     /* Counting stops one past the magnitude of INT32_MIN: enough to know the value is clamped. */
     const int64_t limit = (int64_t)INT32_MAX + 2;
     int64_t magnitude = 0;
-    for (; DigitValue(*p) < base; ++p) {
+    for (; p < end && DigitValue(*p) < base; ++p) {
         magnitude = magnitude * base + DigitValue(*p);
         if (magnitude > limit) {
             magnitude = limit;
@@ -105,128 +113,253 @@ static int32_t ReadNumber(const char *text, int32_t *number) {
     return 1;
 }
 
-/* Whether the first length characters of line, its key, are the table's key. The key is
-   compared where it stands: a file of many lines makes no heap copy of each. */
-static int32_t KeyMatches(const SettingsKey *row, const char *line, size_t length) {
-    return row->length == length && EqualIgnoringCaseFor(row->key, line, length);
+enum { KeyCount = sizeof SettingsKeys / sizeof SettingsKeys[0] - 1 };
+
+/* The file is read in large blocks; each piece, a line or the 999 characters a line's piece
+   holds at most, is handled where it stands in the block. KeySlack bytes after the text are
+   zeros, so a key can be compared a word at a time past the end of the last piece. */
+enum { ReadBlockSize = 1 << 16, KeySlack = 16 };
+
+/* A key as the reader compares it: two words of its bytes in lower case, of the bits a letter's
+   case sets, and of the bytes that are the key's. A piece's first sixteen bytes, or-ed with the
+   case bits, equal the key's in its bytes exactly when the piece begins with the key in any
+   letter case (only A to Z fold). No key holds a newline or a NUL, so a piece that ends before
+   the key does never matches. */
+struct KeyMatch {
+    uint64_t lower[2];
+    uint64_t caseBits[2];
+    uint64_t used[2];
+    size_t length;
+    KeyKind kind;
+    int8_t next; /* another key of the same first two bytes, -1 for none */
+};
+
+/* The value of the last line of each key since the block last moved: the last line of a key
+   decides, so only it is taken. */
+struct PendingValue {
+    const char *value; /* NULL: none */
+    size_t length;
+};
+
+/* A piece's first two bytes pick the key it may begin with, or the few that share them. */
+struct KeyTable {
+    KeyMatch keys[KeyCount];
+    int8_t byFirstBytes[256][256]; /* the first key of the two bytes, -1 for none */
+    PendingValue pending[KeyCount];
+};
+
+static void PrepareKeyTable(KeyTable *table) {
+    memset(table->byFirstBytes, -1, sizeof table->byFirstBytes);
+    for (int row = KeyCount - 1; row >= 0; row--) {
+        const SettingsKey *key = &SettingsKeys[row];
+        KeyMatch *match = &table->keys[row];
+        unsigned char lower[16] = {0};
+        unsigned char caseBits[16] = {0};
+        unsigned char used[16] = {0};
+        for (size_t i = 0; i < key->length; i++) {
+            lower[i] = (unsigned char)FoldLetter(key->key[i]);
+            caseBits[i] = lower[i] >= 'a' && lower[i] <= 'z' ? 0x20 : 0;
+            used[i] = 0xff;
+        }
+        memcpy(match->lower, lower, sizeof lower);
+        memcpy(match->caseBits, caseBits, sizeof caseBits);
+        memcpy(match->used, used, sizeof used);
+        match->length = key->length;
+        match->kind = key->kind;
+        match->next = table->byFirstBytes[lower[0]][lower[1]];
+        /* Both bytes in either case: every key begins with two letters. */
+        for (int cases = 0; cases < 4; cases++) {
+            unsigned char first = (unsigned char)(lower[0] - ((cases & 1) ? caseBits[0] : 0));
+            unsigned char second = (unsigned char)(lower[1] - ((cases & 2) ? caseBits[1] : 0));
+            table->byFirstBytes[first][second] = (int8_t)row;
+        }
+        table->pending[row].value = NULL;
+    }
 }
 
-/* Handles one line of length characters, its newline included when it has one. */
-static void ReadSettingsLine(char *line, size_t length) {
-    /* A NUL byte ends the line's text, as it ends any text. */
-    const char *nul = (const char *)memchr(line, '\0', length);
-    if (nul != NULL) {
-        length = (size_t)(nul - line);
+static int32_t KeyBegins(const KeyMatch *key, const char *line) {
+    uint64_t head[2];
+    memcpy(head, line, sizeof head);
+    return ((((head[0] | key->caseBits[0]) ^ key->lower[0]) & key->used[0]) |
+            (((head[1] | key->caseBits[1]) ^ key->lower[1]) & key->used[1])) == 0;
+}
+
+/* Whether a number starts the value as "%i" reads one: blanks, a sign, then a digit. */
+static int32_t HoldsNumber(const char *text, size_t length) {
+    if (length > 0 && *text >= '0' && *text <= '9') {
+        return 1;
     }
-    char *equals = (char *)memchr(line, '=', length);
-    if (equals == NULL) {
-        return;
-    }
-    if (line[length - 1] == '\n') {
-        line[--length] = '\0';
-    }
-    char *value = equals + 1;
-    size_t valueLength = length - (size_t)(value - line);
-    size_t keyLength = (size_t)(equals - line) + 1;
-    for (const SettingsKey *row = SettingsKeys; row->key != NULL; ++row) {
-        if (!KeyMatches(row, line, keyLength)) {
+    int32_t negative = 0;
+    const char *p = NumberStart(text, text + length, &negative);
+    return p < text + length && *p >= '0' && *p <= '9';
+}
+
+/* Takes the last value of each key into Settings, and forgets them. */
+static void TakePendingValues(KeyTable *table) {
+    for (int row = 0; row < KeyCount; row++) {
+        PendingValue *pending = &table->pending[row];
+        const SettingsKey *key = &SettingsKeys[row];
+        if (pending->value == NULL) {
             continue;
         }
         int32_t number = 0;
-        switch (row->kind) {
-        case LogoKey:
+        switch (key->kind) {
+        case LogoKey: {
+            /* A NUL byte ends the line's text, as it ends any text. */
+            const char *nul = (const char *)memchr(pending->value, '\0', pending->length);
+            size_t length = nul != NULL ? (size_t)(nul - pending->value) : pending->length;
             free(Settings.logoPath);
-            Settings.logoPath = CopyText(value, valueLength);
+            Settings.logoPath = CopyText(pending->value, length);
             break;
+        }
         case ChoiceKey:
-            *row->field = LabelIndex(row->labels, value);
+            *key->field = LabelIndexFor(key->labels, pending->value, pending->length);
             break;
         case NumberKey:
-            /* A value that holds no number leaves the field as it was. */
-            if (ReadNumber(value, &number)) {
-                *row->field = number;
+            if (ReadNumber(pending->value, pending->value + pending->length, &number)) {
+                *key->field = number;
             }
             break;
+        }
+        pending->value = NULL;
+    }
+}
+
+/* Handles one piece of length characters, its newline included when it has one: the key its
+   first "=" ends, if it is one of the table's, and the value after it. */
+static void ReadSettingsLine(KeyTable *table, const char *line, size_t length, int32_t newline) {
+    for (int row = table->byFirstBytes[(unsigned char)line[0]][(unsigned char)line[1]]; row >= 0;
+         row = table->keys[row].next) {
+        const KeyMatch *key = &table->keys[row];
+        if (!KeyBegins(key, line)) {
+            continue;
+        }
+        const char *value = line + key->length;
+        size_t valueLength = length - key->length - (size_t)newline;
+        /* A value that holds no number leaves the field as it was: an earlier one decides. */
+        if (key->kind != NumberKey || HoldsNumber(value, valueLength)) {
+            table->pending[row].value = value;
+            table->pending[row].length = valueLength;
         }
         return;
     }
 }
 
-/* The file is read in large blocks and cut into lines here exactly as fgets would cut them into
-   the line buffer: a piece ends after its newline or after LineBufferSize - 1 characters. A file
-   of millions of short lines then costs little more than the scan for its newlines. */
-struct LineReader {
-    FILE *file;
-    char *block;
-    size_t start;
-    size_t end;
-};
+/* Where the first newline lies among the eight bytes of word, in their order in memory; 8 when
+   none is there. */
+static size_t NewlineIn(uint64_t word) {
+    const uint64_t ones = 0x0101010101010101ULL;
+    uint64_t x = word ^ (ones * '\n');
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    /* Each byte on its own: a borrow would mark a byte before the first newline. */
+    const uint64_t low = ones * 0x7f;
+    uint64_t zero = ~(((x & low) + low) | x | low);
+    return zero == 0 ? 8 : (size_t)__builtin_clzll(zero) / 8;
+#else
+    /* A borrow marks bytes only after the first newline, which comes first in memory. */
+    uint64_t zero = (x - ones) & ~x & (ones * 0x80);
+    return zero == 0 ? 8 : (size_t)__builtin_ctzll(zero) / 8;
+#endif
+}
 
-/* The next piece into line, ended by a NUL; its length, 0 at the end of the file. */
-static size_t ReadPiece(LineReader *reader, char *line) {
-    size_t length = 0;
-    while (length < LineBufferSize - 1) {
-        if (reader->start == reader->end) {
-            reader->start = 0;
-            reader->end = fread(reader->block, 1, ReadBlockSize, reader->file);
-            if (reader->end == 0) {
-                break;
+/* The newline that ends the piece at from within room characters, or NULL. Most lines are
+   short: their first sixteen bytes are looked at a word at a time, the rest by memchr. */
+static const char *FindNewline(const char *from, size_t room) {
+    uint64_t head[2];
+    memcpy(head, from, sizeof head);
+    size_t at = NewlineIn(head[0]);
+    if (at == 8) {
+        at = 8 + NewlineIn(head[1]);
+    }
+    if (at < 16) {
+        return at < room ? from + at : NULL;
+    }
+    return room > 16 ? (const char *)memchr(from + 16, '\n', room - 16) : NULL;
+}
+
+/* Reads the file's pieces exactly as fgets would cut them into a buffer of SettingsLineMax + 1
+   characters: a piece ends after its newline or after SettingsLineMax characters. A piece never
+   straddles the end of the block: what is left of the block moves to its start first. */
+static int32_t ReadSettingsPieces(FILE *file, char *block) {
+    KeyTable *table = (KeyTable *)malloc(sizeof(KeyTable));
+    if (table == NULL) {
+        errno = ENOMEM;
+        return 0;
+    }
+    PrepareKeyTable(table);
+    size_t start = 0;
+    size_t end = 0;
+    int32_t atEnd = 0;
+    for (;;) {
+        size_t left = end - start;
+        const char *from = block + start;
+        size_t room = left < (size_t)SettingsLineMax ? left : (size_t)SettingsLineMax;
+        const char *newline = left > 0 ? FindNewline(from, room) : NULL;
+        if (newline != NULL || left >= (size_t)SettingsLineMax || (atEnd && left > 0)) {
+            size_t length = newline != NULL ? (size_t)(newline - from) + 1 : room;
+            ReadSettingsLine(table, from, length, newline != NULL);
+            start += length;
+            continue;
+        }
+        if (atEnd) {
+            break;
+        }
+        /* The values looked at so far lie in what moves. */
+        TakePendingValues(table);
+        memmove(block, from, left);
+        start = 0;
+        end = left + fread(block + left, 1, ReadBlockSize - left, file);
+        atEnd = end == left;
+        memset(block + end, 0, KeySlack);
+    }
+    TakePendingValues(table);
+    free(table);
+    return !ferror(file);
+}
+
+/* Opens the file at path for reading. A file that another program holds for writing is waited
+   for, and so is a missing one while a save is under way: the save puts it back in a moment. The
+   backup is never read: with no save under way it is stale, or a save cut short left the new file
+   whole beside it, which is read in the file's place. 1 with *file open, or *file NULL when
+   nothing stands under the name; 0, with errno set, when something stands there that cannot be
+   read. */
+static int32_t OpenSettingsFile(const char *path, FILE **file) {
+    int32_t paused = 0;
+    for (;;) {
+        *file = fopen(path, "r");
+        if (*file != NULL) {
+            return 1;
+        }
+        int error = errno;
+        int32_t underWay = 0;
+        if (error == ENOENT) {
+            /* Nothing under the name, a name that leads nowhere (a link to nothing), which only
+               the drawer's listing tells, or a save under way. The listing takes a while, in
+               which a save may have put the file back or begun: the temporary and the file are
+               looked at after it, one right after the other, too quickly for a save to move the
+               file aside between. A save cut short between its renames left the new file whole
+               under the temporary's name, until the next start or save puts it in place. */
+            int32_t stands = NameStands(path);
+            *file = OpenLeftoverInPlace(path, &underWay);
+            if (*file == NULL && !underWay) {
+                *file = fopen(path, "r");
+                error = errno;
+            }
+            if (*file != NULL || (!underWay && error == ENOENT && !stands)) {
+                return 1;
             }
         }
-        const char *from = reader->block + reader->start;
-        size_t room = LineBufferSize - 1 - length;
-        size_t available = reader->end - reader->start;
-        size_t want = available < room ? available : room;
-        const char *newline = (const char *)memchr(from, '\n', want);
-        size_t take = newline != NULL ? (size_t)(newline - from) + 1 : want;
-        memcpy(line + length, from, take);
-        length += take;
-        reader->start += take;
-        if (newline != NULL) {
-            break;
+        if (underWay) {
+            error = EBUSY;
+        }
+        if (error != EBUSY || !PauseForHold(&paused)) {
+            errno = error;
+            return 0;
         }
     }
-    line[length] = '\0';
-    return length;
 }
 
-/* How many times the reader looks for the file and then for its backup while writes move them:
-   at least SureTries times, and up to OpenTries while a write is under way. Missing, both cost
-   a few hundred failed opens at the start. */
-enum { SureTries = 64, OpenTries = 1000 };
-
-/* The file at path, or, when there is none, the old file that a write waiting to put a new one
-   in its place holds under the backup name. A backup is taken only when the file itself does
-   not exist, so a stale one never stands in for a file that is there. Between the two looks the
-   write may have finished and removed the backup, or another write may have moved the file
-   aside: the file is looked for again, a number of times and then for as long as a write is
-   under way.
-   NULL when neither is there, or when the file is there and cannot be read. */
-static FILE *OpenSettingsFile(const char *path) {
-    size_t backupSize = strlen(path) + strlen(SettingsBackupSuffix) + 1;
-    char *backup = (char *)malloc(backupSize);
-    FILE *file = NULL;
-    if (backup == NULL) {
-        return fopen(path, "r");
-    }
-    snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
-    for (int tries = 0; tries < OpenTries && file == NULL; tries++) {
-        file = fopen(path, "r");
-        /* A file that a write holds for a moment (EBUSY) is looked for again, as a missing one. */
-        if (file != NULL || (errno != ENOENT && errno != EBUSY)) {
-            break;
-        }
-        file = fopen(backup, "r");
-        if (file == NULL &&
-            (errno != ENOENT || (tries >= SureTries && !SettingsWriteUnderWay(path)))) {
-            break;
-        }
-    }
-    free(backup);
-    return file;
-}
-
-void LoadSettings(const char *path) {
+int32_t LoadSettings(const char *path) {
     if (Settings.logoPath == NULL) {
         Settings.logoPath = CopyText("gfx/logo.jpg", strlen("gfx/logo.jpg"));
     }
@@ -235,18 +368,17 @@ void LoadSettings(const char *path) {
     Settings.time = 0;
     Settings.barSize = 0;
 
-    char *line = (char *)malloc(LineBufferSize);
-    char *block = (char *)malloc(ReadBlockSize);
-    FILE *file = line != NULL && block != NULL ? OpenSettingsFile(path) : NULL;
+    char *block = (char *)malloc(ReadBlockSize + KeySlack);
+    FILE *file = NULL;
+    int32_t readable = block == NULL || OpenSettingsFile(path, &file);
+    int error = errno;
     if (file != NULL) {
-        LineReader reader = {file, block, 0, 0};
-        /* A line longer than the buffer arrives in pieces, each read as a line of its own. */
-        size_t length;
-        while ((length = ReadPiece(&reader, line)) > 0) {
-            ReadSettingsLine(line, length);
-        }
+        /* A line longer than SettingsLineMax arrives in pieces, each read as a line of its own. */
+        readable = ReadSettingsPieces(file, block);
+        error = readable ? 0 : errno != 0 ? errno : EIO;
         fclose(file);
     }
     free(block);
-    free(line);
+    errno = !readable ? error : file == NULL ? ENOENT : 0;
+    return readable;
 }

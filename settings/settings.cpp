@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include <cstddef>
+#include <cstring>
 
 SettingsRecord Settings = {
     NULL,  /* logoPath: none until the first reading */
@@ -26,7 +27,7 @@ ChoiceLabels OnlyIconsLabels = {"All files", "Only Icons", NULL};
 ChoiceLabels AutoCloseLabels = {"Never", "When you select", NULL};
 
 /* Only A to Z fold, whatever the locale: the start bar compares its keys and labels this way. */
-static char FoldLetter(char c) {
+char FoldLetter(char c) {
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
@@ -47,11 +48,26 @@ int32_t EqualIgnoringCaseFor(const char *a, const char *b, size_t length) {
     return 1;
 }
 
-int32_t LabelIndex(const char *const *labels, const char *text) {
+/* Whether text, of length characters or ended earlier by a NUL, is label. */
+static int32_t IsLabel(const char *label, const char *text, size_t length) {
+    size_t i = 0;
+    for (; label[i] != '\0'; i++) {
+        if (i == length || FoldLetter(label[i]) != FoldLetter(text[i])) {
+            return 0;
+        }
+    }
+    return i == length || text[i] == '\0';
+}
+
+int32_t LabelIndexFor(const char *const *labels, const char *text, size_t length) {
     for (int32_t i = 0; labels[i] != NULL; ++i) {
-        if (EqualIgnoringCase(labels[i], text)) {
+        if (IsLabel(labels[i], text, length)) {
             return i;
         }
     }
     return 0;
+}
+
+int32_t LabelIndex(const char *const *labels, const char *text) {
+    return LabelIndexFor(labels, text, strlen(text));
 }

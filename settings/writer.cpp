@@ -1,6 +1,8 @@
 /* Writes the whole of Settings as a new settings file, into ENVARC: (the copy that survives a
    restart) or ENV: (the copy in use now). The editor's Save writes both, its Use the live copy;
-   the editor pauses a tick before each call. */
+   the editor pauses a tick before each call. The new file is written under a temporary name
+   beside the old one and put in its place whole (settings/beside.cpp tells the names). */
+#include "settings/beside.h"
 #include "settings/settings.h"
 
 #include <cerrno>
@@ -11,22 +13,12 @@
 
 const char *const SettingsDirectories[2] = {"ENVARC:Brindmark/", "ENV:Brindmark/"};
 const char SettingsFileName[] = "BrindmarkSetup.prefs";
-const char SettingsBackupSuffix[] = ".bak";
-
-/* The new file is written beside the old one under a temporary name of a small set, made of the
-   file's name and a slot number: "<name>.<slot>.new". Each write takes the first slot no other
-   write holds, so two editors saving at once never write into one file, and a write cut short
-   leaves at most one name of the set, which the next write of that copy takes away. The names
-   stay within the 30 characters of the platform's classic volumes. */
-static const char TemporaryFormat[] = "%s.%d.new";
-enum { TemporarySlots = 8, TemporaryNumberSize = 8 };
-static_assert(sizeof SettingsFileName - 1 + sizeof ".7.new" - 1 <= 30,
+static_assert(sizeof SettingsFileName - 1 + sizeof ".new" - 1 <= 30,
               "a temporary's name fits a classic volume");
 
-/* While other writes, and readers, use the same names at once, a write makes its temporary
-   this many times, and tries this many times to put it in place: each try takes a few
-   microseconds, and a reader holds the backup for about as long as it reads the file. */
-enum { TemporaryTries = 8, ReplaceTries = 32, StaleBackupTries = 8 };
+/* The renames of a save that other programs refuse now and then (a C library that will not
+   rename onto a name that is taken, or gives way to another rename) are tried this many times. */
+enum { RenameTries = 8, TakenTries = 3 };
 
 enum LineValue { NoValue, LogoValue, LabelValue, NumberValue };
 
@@ -73,9 +65,9 @@ static int WriteSettingsLine(FILE *file, const SettingsLine *line) {
     return EOF;
 }
 
-/* 1 when every line reached the file and the file closed cleanly; the file is closed either way.
-   On 0 errno says why the first step failed. */
-static int32_t WriteSettingsFile(FILE *file) {
+/* Writes the lines of Settings; 1 when every line reached the stream and the stream reached the
+   disk. On 0 errno says why the first step failed. The stream stays open. */
+static int32_t WriteSettingsLines(FILE *file) {
     int error = 0;
     errno = 0;
     for (const SettingsLine *line = SettingsLines; line->format != NULL && error == 0; ++line) {
@@ -86,134 +78,19 @@ static int32_t WriteSettingsFile(FILE *file) {
             error = errno != 0 ? errno : EIO;
         }
     }
-    /* A full volume often shows only here, when the last buffered lines go out. */
-    if (fclose(file) != 0 && error == 0) {
+    /* A full volume often shows only here, when the buffered lines go out. */
+    if (error == 0 && fflush(file) != 0) {
         error = errno != 0 ? errno : EIO;
     }
     errno = error;
     return error == 0;
 }
 
-/* Whether a file stands under path, so that a backup beside it is not the only copy. */
-static int32_t FileStands(const char *path) {
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-/* Puts the complete new file under the name. A rename that replaces a file does it in one step.
-   The platform's never replaces one: the old file is first moved to the backup name, the new one
-   put under the name, and the backup removed once it is there. Either file is whole at every
-   moment, under the name or, between two renames, under the backup name, where the reader finds
-   it. A backup beside a whole file under the name is stale, left by a write cut short or by
-   another write about to remove it, and goes. Other writes moving the same names at once make a
-   step fail now and then; the write then starts over, a few times. The temporary is held open
-   until it is in place, and closed either way. 0, with errno set, when the new file is not in
-   place. */
-static int32_t ReplaceFile(const char *temporary, FILE *held, const char *path,
-                           const char *backup) {
-    int error = EEXIST;
-    int32_t placed = 0;
-    for (int tries = 0; tries < ReplaceTries && !placed; tries++) {
-        placed = rename(temporary, path) == 0;
-        if (placed) {
-            break;
-        }
-        error = errno;
-        if (error != EEXIST) {
-            break;
-        }
-        if (rename(path, backup) != 0) {
-            error = errno;
-            /* A backup beside the file is most often another write's, which removes it in a
-               moment; one still there after a while was left by a write cut short. */
-            if (error == EEXIST && tries >= StaleBackupTries && FileStands(path)) {
-                remove(backup);
-            } else if (error != EEXIST && error != ENOENT) {
-                break;
-            }
-            continue;
-        }
-        placed = rename(temporary, path) == 0;
-        if (placed) {
-            break;
-        }
-        error = errno;
-        /* Another write put its file under the name meanwhile, or the rename failed: the old
-           file goes back unless a whole file stands there already. */
-        if (rename(backup, path) != 0 && FileStands(path)) {
-            remove(backup);
-        }
-        if (error != EEXIST) {
-            break;
-        }
-    }
-    /* In place, the file needs no holding: another write may move it aside at once, and its
-       backup in use would not go. */
-    fclose(held);
-    if (!placed) {
-        errno = error;
-        return 0;
-    }
-    if (FileStands(path)) {
-        remove(backup);
-    }
-    return 1;
-}
-
-static void NameTemporary(char *temporary, size_t size, const char *path, int slot) {
-    snprintf(temporary, size, TemporaryFormat, path, slot);
-}
-
-/* Opens the temporary of the first free slot; "x" creates it or fails, so a name another write
-   holds is never written into. When every slot is taken, those not in use are left by writes cut
-   short: they go and the slots are tried once more. The slot taken goes into *slot. */
-static FILE *OpenTemporary(char *temporary, size_t size, const char *path, int *slot) {
-    for (int round = 0; round < 2; round++) {
-        for (*slot = 0; *slot < TemporarySlots; (*slot)++) {
-            NameTemporary(temporary, size, path, *slot);
-            FILE *file = fopen(temporary, "wx");
-            if (file != NULL || errno != EEXIST) {
-                return file;
-            }
-        }
-        for (int other = 0; other < TemporarySlots; other++) {
-            NameTemporary(temporary, size, path, other);
-            remove(temporary);
-        }
-    }
-    errno = EEXIST;
-    return NULL;
-}
-
-int32_t SettingsWriteUnderWay(const char *path) {
-    size_t size = strlen(path) + sizeof TemporaryFormat + TemporaryNumberSize;
-    char *temporary = (char *)malloc(size);
-    int32_t found = 0;
-    for (int slot = 0; temporary != NULL && slot < TemporarySlots && !found; slot++) {
-        struct stat status;
-        NameTemporary(temporary, size, path, slot);
-        found = stat(temporary, &status) == 0;
-    }
-    free(temporary);
-    return found;
-}
-
-/* Takes away the temporaries of the other slots once the new file is in place: whatever a write
-   cut short left does not outlive the next write of that copy. The temporary of a write under
-   way is in use, and stays. */
-static void RemoveOtherTemporaries(char *temporary, size_t size, const char *path, int slot) {
-    for (int other = 0; other < TemporarySlots; other++) {
-        if (other != slot) {
-            NameTemporary(temporary, size, path, other);
-            remove(temporary);
-        }
-    }
-}
-
-/* 0 when path may be replaced: nothing is there, or a file. Anything else, a drawer above all,
-   stays as it is: errno says why. The file's protection goes into *mode, -1 when there is no
-   file. */
-static int32_t CheckOldFile(const char *path, long *mode) {
+/* 0 when path may be replaced: nothing is there, or a file its protection lets us write.
+   Anything else stays as it is: a drawer (EISDIR), what is no file (ENXIO), a file protected
+   against writing (EACCES), whoever runs the editor. The file's protection goes into *mode, -1
+   when there is no file. */
+static int CheckOldFile(const char *path, long *mode) {
     struct stat status;
     *mode = -1;
     if (stat(path, &status) != 0) {
@@ -225,6 +102,9 @@ static int32_t CheckOldFile(const char *path, long *mode) {
     if (!S_ISREG(status.st_mode)) {
         return ENXIO;
     }
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return EACCES;
+    }
     *mode = (long)(status.st_mode & 07777);
     return 0;
 }
@@ -233,44 +113,113 @@ int32_t LogoPathFits(const char *path) {
     return strlen(path) <= LogoPathMax && strchr(path, '\n') == NULL;
 }
 
-/* Writes Settings into a new temporary with the protection mode (none when -1) and opens it again
-   for reading: held open, the closed temporary is in use, so no other write takes it for one left
-   by a write cut short, and none can put a file of its own under its name until it is moved. The
-   held stream, or NULL with errno set. A temporary taken away before it was held (ENOENT, or
-   EBUSY when another write made it anew) is made again, a few times. */
-static FILE *WriteTemporary(const char *path, char *temporary, size_t temporarySize, long mode,
-                            int *slot) {
-    int error = 0;
-    for (int tries = 0; tries < TemporaryTries; tries++) {
-        FILE *file = OpenTemporary(temporary, temporarySize, path, slot);
-        if (file == NULL) {
-            return NULL;
+/* Makes the temporary and holds it: "x" makes it or fails, so a name another save holds is never
+   written into. While another save holds it, the wait is for that save; one no save holds was
+   left by a save cut short, which is put right first. The held stream, or NULL with errno set
+   (EBUSY when the other save outlasted the wait). */
+static FILE *TakeTemporary(const char *path, const char *temporary) {
+    int32_t paused = 0;
+    int32_t quickTries = 0;
+    for (;;) {
+        FILE *file = fopen(temporary, "wx");
+        if (file != NULL || (errno != EEXIST && errno != EBUSY)) {
+            return file;
         }
-        if (mode >= 0 && chmod(temporary, (mode_t)mode) != 0) {
-            error = errno;
-            fclose(file);
-        } else if (!WriteSettingsFile(file)) {
-            error = errno;
-        } else {
-            FILE *held = fopen(temporary, "r");
-            if (held != NULL) {
-                return held;
+        /* A leftover taken care of frees the name at once; one that comes back again and again
+           is a save's after all. */
+        if (TakeCareOfLeftover(path, temporary) == LeftoverHeld || ++quickTries > 4) {
+            quickTries = 0;
+            if (!PauseForHold(&paused)) {
+                errno = EBUSY;
+                return NULL;
             }
-            error = errno;
         }
-        if (error != ENOENT && error != EBUSY) {
-            remove(temporary);
+    }
+}
+
+/* Whether the temporary's name still leads to the file this save holds. Nothing removes a held
+   file, so no other save can make one of its own under the name; a volume that let that happen
+   all the same must not have the other save's file, still being written, put in place. 1 when
+   the handle cannot tell. */
+static int32_t TemporaryIsOurs(FILE *held, const char *temporary) {
+    struct stat mine;
+    struct stat named;
+    if (fstat(fileno(held), &mine) != 0) {
+        return 1;
+    }
+    return stat(temporary, &named) == 0 && named.st_dev == mine.st_dev &&
+           named.st_ino == mine.st_ino;
+}
+
+/* Puts the held temporary, whole and on the disk, under path. A rename that replaces a file does
+   it in one step. The platform's never replaces one: the old file is moved to the backup name
+   first, the new one put under the name, and the old one goes once the caller has let the new
+   one go. At every moment a whole file stands under the name, or the old one under the backup
+   name beside the whole temporary, which the next start takes for the file. A stale backup that
+   another program holds is waited for, as long as any hold. 1 when the new file is in place,
+   *movedAside when the old one waits under the backup name; 0 with errno set when it is not,
+   *keep when the temporary is the only whole file left, ENOENT when the temporary's name was
+   taken from this save. */
+static int32_t PlaceTemporary(FILE *held, const char *temporary, const char *path,
+                              const char *backup, int32_t *movedAside, int32_t *keep) {
+    int32_t paused = 0;
+    int error = EEXIST;
+    *movedAside = 0;
+    *keep = 0;
+    for (int tries = 0; tries < RenameTries; tries++) {
+        if (!TemporaryIsOurs(held, temporary)) {
+            error = ENOENT;
+            break;
+        }
+        if (rename(temporary, path) == 0) {
+            *keep = 0;
+            return 1;
+        }
+        error = errno;
+        if (error != EEXIST) {
+            break;
+        }
+        if (rename(path, backup) != 0) {
+            error = errno;
+            /* The file went meanwhile: the name is free for the new one. */
+            if (error == ENOENT) {
+                continue;
+            }
+            if (error != EEXIST) {
+                break;
+            }
+            /* A stale backup is in the way; one another program holds keeps the save waiting. */
+            if (remove(backup) != 0 && errno == EBUSY) {
+                tries--;
+                if (!PauseForHold(&paused)) {
+                    error = EBUSY;
+                    break;
+                }
+            }
+            continue;
+        }
+        *movedAside = 1;
+        if (TemporaryIsOurs(held, temporary) && rename(temporary, path) == 0) {
+            *keep = 0;
+            return 1;
+        }
+        error = errno;
+        /* The old file goes back; if it cannot, the temporary is what stands for the file. */
+        *movedAside = rename(backup, path) != 0;
+        *keep = *movedAside && !FileStands(path);
+        if (error != EEXIST) {
             break;
         }
     }
     errno = error;
-    return NULL;
+    return 0;
 }
 
-/* Writes Settings into a new temporary with the old file's protection and puts it under path;
-   0, with errno set, when the old file is kept. */
-static int32_t WriteSettingsAt(const char *path, char *temporary, size_t temporarySize,
-                               const char *backup) {
+/* Writes Settings into the temporary, with the old file's protection, and puts it under path;
+   0, with errno set, when the old file is kept. The temporary is held from its making to its
+   place, so its name is this save's alone until then: no other save makes or removes one under
+   it. */
+static int32_t WriteSettingsAt(const char *path, const char *temporary, const char *backup) {
     /* The reader would take the path back cut, and the rest of it for lines of their own. */
     if (Settings.logoPath != NULL && !LogoPathFits(Settings.logoPath)) {
         errno = strlen(Settings.logoPath) > LogoPathMax ? ENAMETOOLONG : EINVAL;
@@ -282,53 +231,81 @@ static int32_t WriteSettingsAt(const char *path, char *temporary, size_t tempora
         errno = error;
         return 0;
     }
-    /* A temporary that another write took for its own and moved into place (ENOENT) was a
-       whole file of that write's: this one is made again. */
-    for (int tries = 0; tries < TemporaryTries; tries++) {
-        int slot = 0;
-        FILE *held = WriteTemporary(path, temporary, temporarySize, mode, &slot);
+    /* A temporary whose name was taken from this save (which a volume should never let happen)
+       is made again, a few times: the name is another save's now, and is left alone. */
+    int32_t placed = 0;
+    int32_t movedAside = 0;
+    for (int tries = 0; tries < TakenTries && !placed; tries++) {
+        FILE *held = TakeTemporary(path, temporary);
         if (held == NULL) {
             return 0;
         }
-        int32_t replaced = ReplaceFile(temporary, held, path, backup);
+        TidyBesideFile(path, 1);
+        /* Readable by its owner while a save is under way, so that others can tell it held; a
+           protection without that goes on through the handle once the file is in place. */
+        int32_t written = (mode < 0 || chmod(temporary, (mode_t)(mode | S_IRUSR)) == 0) &&
+                          WriteSettingsLines(held);
+        int32_t keep = 0;
+        placed = written && PlaceTemporary(held, temporary, path, backup, &movedAside, &keep);
         error = errno;
-        if (replaced) {
-            RemoveOtherTemporaries(temporary, temporarySize, path, slot);
-            return 1;
+        if (placed && mode >= 0 && (mode & S_IRUSR) == 0) {
+            fchmod(fileno(held), (mode_t)mode);
         }
-        remove(temporary);
-        if (error != ENOENT) {
+        int32_t taken = !placed && !TemporaryIsOurs(held, temporary);
+        fclose(held);
+        if (!placed && !keep && !taken) {
+            remove(temporary);
+        }
+        if (!placed && !taken) {
             break;
         }
     }
-    errno = error;
-    return 0;
+    /* The old file, once the new one is let go; one another program still holds goes at the
+       next save or start. */
+    if (placed && movedAside) {
+        remove(backup);
+    }
+    errno = placed ? 0 : error;
+    return placed;
 }
 
 int32_t WriteSettings(int32_t destination) {
     const char *directory = SettingsDirectories[destination];
     size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
-    size_t temporarySize = pathSize + sizeof TemporaryFormat + TemporaryNumberSize;
-    size_t backupSize = pathSize + strlen(SettingsBackupSuffix);
     char *path = (char *)malloc(pathSize);
-    char *temporary = (char *)malloc(temporarySize);
-    char *backup = (char *)malloc(backupSize);
+    char *temporary = NULL;
+    char *backup = NULL;
+    if (path != NULL) {
+        snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
+        temporary = NameBeside(path, SettingsTemporarySuffix);
+        backup = NameBeside(path, SettingsBackupSuffix);
+    }
     int32_t written = 0;
     int error = ENOMEM;
-    if (path != NULL && temporary != NULL && backup != NULL) {
-        snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
-        snprintf(backup, backupSize, "%s%s", path, SettingsBackupSuffix);
+    if (temporary != NULL && backup != NULL) {
         errno = 0;
-        written = WriteSettingsAt(path, temporary, temporarySize, backup);
+        written = WriteSettingsAt(path, temporary, backup);
         /* A C library that sets no errno still says that something failed. */
         error = errno != 0 ? errno : EIO;
     }
     if (!written) {
-        printf("Could not write %s%s: %s\n", directory, SettingsFileName, strerror(error));
+        printf("Could not write %s%s: %s\n", directory, SettingsFileName,
+               SettingsErrorText(error, 1));
     }
     free(backup);
     free(temporary);
     free(path);
     errno = written ? 0 : error;
     return written;
+}
+
+void RepairSettingsFile(int32_t destination) {
+    const char *directory = SettingsDirectories[destination];
+    size_t pathSize = strlen(directory) + strlen(SettingsFileName) + 2;
+    char *path = (char *)malloc(pathSize);
+    if (path != NULL) {
+        snprintf(path, pathSize, "%s%s", directory, SettingsFileName);
+        TidyBesideFile(path, 0);
+    }
+    free(path);
 }

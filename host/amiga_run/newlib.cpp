@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -74,6 +76,10 @@ const void *MemChr(const void *block, int c, size_t size) {
 
 const char *StrChr(const char *text, int c) {
     return std::strchr(text, c);
+}
+
+const char *StrRChr(const char *text, int c) {
+    return std::strrchr(text, c);
 }
 
 // The program's errno, in newlib's values: what __errno gives it the address of.
@@ -170,11 +176,7 @@ struct NewlibStat {
 static_assert(sizeof(NewlibStat) == 60 && offsetof(NewlibStat, st_mode) == 4 &&
               offsetof(NewlibStat, st_size) == 16);
 
-int ProgramStat(const char *path, NewlibStat *status) {
-    struct stat host;
-    if (stat(path, &host) != 0) {
-        return -1;
-    }
+void ToNewlibStat(const struct stat &host, NewlibStat *status) {
     *status = NewlibStat{};
     status->st_dev = static_cast<int16_t>(host.st_dev);
     status->st_ino = static_cast<uint16_t>(host.st_ino);
@@ -189,7 +191,62 @@ int ProgramStat(const char *path, NewlibStat *status) {
     status->changed = static_cast<int32_t>(host.st_ctime);
     status->st_blksize = static_cast<int32_t>(host.st_blksize);
     status->st_blocks = static_cast<int32_t>(host.st_blocks);
+}
+
+int ProgramStat(const char *path, NewlibStat *status) {
+    struct stat host;
+    if (stat(path, &host) != 0) {
+        return -1;
+    }
+    ToNewlibStat(host, status);
     return 0;
+}
+
+int ProgramFstat(int descriptor, NewlibStat *status) {
+    struct stat host;
+    if (fstat(descriptor, &host) != 0) {
+        return -1;
+    }
+    ToNewlibStat(host, status);
+    return 0;
+}
+
+// newlib's struct dirent as the program has it: 264 bytes, the name 8 in; the type values are
+// the same on both sides. Each open listing has one, which readdir fills, as newlib's does,
+// until the next readdir of that listing.
+struct NewlibDirent {
+    uint32_t d_ino;
+    uint16_t d_reclen;
+    uint8_t d_type;
+    uint8_t d_namlen;
+    char d_name[256];
+};
+static_assert(sizeof(NewlibDirent) == 264 && offsetof(NewlibDirent, d_name) == 8);
+
+std::map<DIR *, NewlibDirent> &ProgramListings() {
+    static std::map<DIR *, NewlibDirent> listings;
+    return listings;
+}
+
+NewlibDirent *ProgramReaddir(DIR *listing) {
+    const struct dirent *host = readdir(listing);
+    if (host == nullptr) {
+        return nullptr;
+    }
+    NewlibDirent &entry = ProgramListings()[listing];
+    entry = NewlibDirent{};
+    entry.d_ino = static_cast<uint32_t>(host->d_ino);
+    entry.d_type = host->d_type;
+    size_t length = strnlen(host->d_name, sizeof entry.d_name - 1);
+    std::memcpy(entry.d_name, host->d_name, length);
+    entry.d_namlen = static_cast<uint8_t>(length);
+    entry.d_reclen = static_cast<uint16_t>(sizeof entry);
+    return &entry;
+}
+
+int ProgramClosedir(DIR *listing) {
+    ProgramListings().erase(listing);
+    return closedir(listing);
 }
 
 // A constructor or destructor list: a first word the list begins with, then the functions,

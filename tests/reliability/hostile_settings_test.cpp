@@ -10,8 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -175,6 +181,136 @@ TEST(HostileSettingsTest, TheEditorShowsASaneWindowAndEndsNormally) {
             EXPECT_EQ(ShownBy(editor_run::GadgetRecord(window, id)), text) << "gadget " << id;
         }
     }
+}
+
+// A socket bound at the path, as a program serving on it leaves one.
+void MakeSocket(const fs::path &p) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(p.string().size(), sizeof address.sun_path);
+    p.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+}
+
+// The other program's hold for writing, as the host's volumes see one, until the test ends.
+void HoldForWriting(const fs::path &p) {
+    WriteFile(p, "Time=Off\n");
+    int fd = open(p.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+}
+
+// Whatever stands in the live copy's place and cannot be read, the editor says so on standard
+// output, why, and that it reads the lasting copy in its place: the window shows ENVARC:'s
+// settings, which a Save then keeps, not the start values. With the lasting copy missing or
+// unreadable too, it says that and shows the start values.
+TEST(HostileSettingsTest, ALiveCopyThatCannotBeReadIsSaidAndTheLastingOneReadInItsPlace) {
+    const std::string live = "Could not read ENV:Brindmark/BrindmarkSetup.prefs: ";
+    const std::string inItsPlace = "Read ENVARC:Brindmark/BrindmarkSetup.prefs in its place\n";
+    struct Form {
+        const char *name;
+        std::function<void(const fs::path &)> make;
+        const char *why; // the program's own words, or NULL for the C library's
+    } const forms[] = {
+        {"a file no one may read",
+         [](const fs::path &p) {
+             WriteFile(p, "Time=Off\n");
+             fs::permissions(p, fs::perms::none);
+         },
+         "file is read protected"},
+        {"a file its owner may only write",
+         [](const fs::path &p) {
+             WriteFile(p, "Time=Off\n");
+             fs::permissions(p, fs::perms(0200));
+         },
+         "file is read protected"},
+        {"a file another program holds for writing", HoldForWriting, "object in use"},
+        {"a drawer", [](const fs::path &p) { fs::create_directories(p / "inside"); }, nullptr},
+        {"an empty drawer", [](const fs::path &p) { fs::create_directories(p); }, nullptr},
+        {"a FIFO without a writer",
+         [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, nullptr},
+        {"a FIFO with a writer that never writes",
+         [](const fs::path &p) {
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+             ASSERT_GE(open(p.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC), 0);
+         },
+         nullptr},
+        {"a socket", MakeSocket, nullptr},
+        {"a device",
+         [](const fs::path &p) {
+             if (mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                 mkfifo(p.c_str(), 0600); // no right to make one: something else that is no file
+             }
+         },
+         nullptr},
+        {"a link to nothing", [](const fs::path &p) { fs::create_symlink("nothing", p); }, nullptr},
+        {"a link to a drawer",
+         [](const fs::path &p) {
+             fs::create_directories(p.parent_path() / "drawer");
+             fs::create_symlink("drawer", p);
+         },
+         nullptr},
+        {"a link to a FIFO",
+         [](const fs::path &p) {
+             ASSERT_EQ(mkfifo((p.parent_path() / "fifo").c_str(), 0600), 0);
+             fs::create_symlink("fifo", p);
+         },
+         nullptr},
+        {"a link to itself", [](const fs::path &p) { fs::create_symlink(p.filename(), p); },
+         nullptr},
+        {"a link out of the volume",
+         [](const fs::path &p) {
+             fs::path outside = p.parent_path().parent_path().parent_path() / "outside.prefs";
+             WriteFile(outside, "Time=Off\n");
+             fs::create_symlink(outside, p);
+         },
+         nullptr},
+    };
+    for (const Form &form : forms) {
+        SCOPED_TRACE(form.name);
+        TempRoot root;
+        editor_run::EditorWindow probe = editor_run::Probe(root);
+        ASSERT_EQ(probe.gadgets.size(), 16u);
+        WriteFile(root.persistentPrefs(), "Time=On\nMemory=RGB\nSTACK=4096\n");
+        form.make(root.livePrefs());
+        std::string dump = editor_run::DumpPath(root, "shown");
+        auto run =
+            editor_run::RunHeadless(root, {"dump " + dump, editor_run::ClickGadget(probe, 203)});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_TRUE(run.out.starts_with(live)) << run.out;
+        std::string why = run.out.substr(live.size(), run.out.find('\n') - live.size());
+        if (form.why != nullptr) {
+            EXPECT_EQ(why, form.why);
+        }
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(run.out, live + why + "\n" + inItsPlace);
+        editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
+        EXPECT_EQ(ShownBy(editor_run::GadgetRecord(window, 1)), "On");
+        EXPECT_EQ(ShownBy(editor_run::GadgetRecord(window, 12)), "RGB");
+        EXPECT_EQ(ShownBy(editor_run::GadgetRecord(window, 11)), "4096");
+    }
+
+    // Neither copy to be had: the start values, and the editor says why.
+    TempRoot root;
+    editor_run::EditorWindow probe = editor_run::Probe(root);
+    fs::create_directories(root.livePrefs() / "inside");
+    std::string dump = editor_run::DumpPath(root, "shown");
+    auto run = editor_run::RunHeadless(root, {"dump " + dump, editor_run::ClickGadget(probe, 203)});
+    const std::string noLive = live + std::strerror(EISDIR) + "\n";
+    EXPECT_EQ(run.out, noLive +
+                           "No ENVARC:Brindmark/BrindmarkSetup.prefs to read in its place: showing "
+                           "the start values\n");
+    WriteFile(root.persistentPrefs(), "Time=On\n");
+    fs::permissions(root.persistentPrefs(), fs::perms::none);
+    run = editor_run::RunHeadless(root, {"dump " + dump, editor_run::ClickGadget(probe, 203)});
+    EXPECT_EQ(run.out,
+              noLive + "Could not read ENVARC:Brindmark/BrindmarkSetup.prefs either: file is read "
+                       "protected: showing the start values\n");
+    editor_run::EditorWindow window = editor_run::FindEditorWindow(editor_run::ReadDump(dump));
+    EXPECT_EQ(ShownBy(editor_run::GadgetRecord(window, 1)), "Off");
 }
 
 } // namespace

@@ -394,20 +394,15 @@ fs::path BackupOf(const fs::path &file) {
     return file.string() + ".bak";
 }
 
-// A temporary that a killed write leaves: the file's name, a slot number and ".new", within the
-// 30 characters of the platform's classic volumes.
+// The temporary that a killed write leaves beside a settings file, within the 30 characters of
+// the platform's classic volumes.
 bool IsTemporary(const std::string &entry) {
-    for (const std::string prefix : {"ENV/Brindmark/", "ENVARC/Brindmark/"}) {
-        if (entry.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        std::string name = entry.substr(prefix.size());
-        const std::string start = "BrindmarkSetup.prefs.";
-        return name.size() <= 30 && name.size() == start.size() + 5 && name.rfind(start, 0) == 0 &&
-               std::isdigit(static_cast<unsigned char>(name[start.size()])) &&
-               name.compare(start.size() + 1, 4, ".new") == 0;
-    }
-    return false;
+    return entry == "ENV/Brindmark/BrindmarkSetup.prefs.new" ||
+           entry == "ENVARC/Brindmark/BrindmarkSetup.prefs.new";
+}
+
+fs::path TemporaryOf(const fs::path &file) {
+    return file.string() + ".new";
 }
 
 // The entries of both drawers that are neither settings file nor a temporary.
@@ -431,9 +426,10 @@ class KilledSaveTest : public testing::TestWithParam<RefusedRenames> {};
 
 // Save killed at the Nth file operation of the run, for every N up to the first run that is not
 // killed, under each set of refused renames. At every N each file is whole, old or new, under
-// its name or, for a kill between two renames, under the backup name, where the editor's next
-// start reads it; a kill leaves at most one temporary of each copy and nothing else. The next
-// Save puts both new files in place and takes away whatever the kill left.
+// its name or, for a kill between two renames, the new one under the temporary's name beside the
+// old one under the backup name; nothing else is left. The next start puts that right before it
+// reads: both files whole under their names, nothing beside them, and the window shows the live
+// one. The next Save then puts both new files in place.
 TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
     const RefusedRenames &refusals = GetParam();
     TempRoot root;
@@ -486,16 +482,9 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
             if (file) {
                 EXPECT_TRUE(file == copy.old || file == copy.made) << *file;
             } else {
-                EXPECT_EQ(backup, copy.old) << "no whole file under the name nor the backup";
+                EXPECT_EQ(reliability::Contents(TemporaryOf(copy.file)), copy.made)
+                    << "no whole file under the name nor under the temporary's";
             }
-        }
-        if (!reliability::Contents(root.livePrefs())) {
-            // The editor starts on the live copy: with the file missing it shows the backup.
-            editor_run::EditorWindow window = editor_run::Probe(root);
-            EXPECT_EQ(editor_run::GadgetRecord(window, 1).value("active", -1), 1);
-            EXPECT_EQ(editor_run::GadgetRecord(window, 2).value("active", -1), 1);
-            EXPECT_EQ(editor_run::GadgetRecord(window, 10).value("text", ""), "Work:live.png");
-            EXPECT_EQ(editor_run::GadgetRecord(window, 11).value("number", 0), 4096);
         }
         if (!killed) {
             EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -503,14 +492,20 @@ TEST_P(KilledSaveTest, EachFileIsAlwaysTheOldOrTheNewOne) {
             break;
         }
         EXPECT_EQ(OtherEntries(root), std::vector<std::string>{});
-        std::vector<std::string> entries = reliability::DrawerEntries(root);
-        for (const char *drawer : {"ENV/", "ENVARC/"}) {
-            EXPECT_LE(std::count_if(entries.begin(), entries.end(),
-                                    [&](const std::string &entry) {
-                                        return entry.rfind(drawer, 0) == 0 && IsTemporary(entry);
-                                    }),
-                      1)
-                << drawer;
+        // The next start puts it right before it reads.
+        editor_run::EditorWindow window = editor_run::Probe(root);
+        EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
+        for (const Copy &copy : copies) {
+            std::optional<std::string> file = reliability::Contents(copy.file);
+            EXPECT_TRUE(file == copy.old || file == copy.made) << file.value_or("(none)");
+        }
+        if (reliability::Contents(root.livePrefs()) == OldFiles.live) {
+            EXPECT_EQ(editor_run::GadgetRecord(window, 1).value("active", -1), 1);
+            EXPECT_EQ(editor_run::GadgetRecord(window, 2).value("active", -1), 1);
+            EXPECT_EQ(editor_run::GadgetRecord(window, 10).value("text", ""), "Work:live.png");
+            EXPECT_EQ(editor_run::GadgetRecord(window, 11).value("number", 0), 4096);
+        } else {
+            EXPECT_EQ(reliability::CheckWindowShows(window.gadgets, *newFiles.live), "");
         }
         // The next Save starts from the old live copy, so that turning "Time" makes the new files.
         if (reliability::Contents(root.livePrefs()) == newFiles.live) {
@@ -535,5 +530,26 @@ INSTANTIATE_TEST_SUITE_P(UnderRefusedRenames, KilledSaveTest, testing::ValuesIn(
                              }
                              return name;
                          });
+
+// A save of the persistent copy cut short between its renames, then a restart: the platform's
+// boot makes ENV: anew from ENVARC:, what the save left beside the file included, and the start
+// puts the new file under its name in both drawers before it reads and shows it; nothing else
+// stays beside them.
+TEST(SaveFaultsTest, ASaveCutShortBeforeARestartIsPutRightInBothCopies) {
+    TempRoot root;
+    reliability::WriteSettingsFiles(root, OldFiles);
+    ASSERT_EQ(RunHeadless(root, TurnTimeAndSave(root)).exitStatus, 0);
+    const std::optional<std::string> saved = reliability::Contents(root.persistentPrefs());
+    ASSERT_TRUE(saved && *saved != OldFiles.persistent);
+
+    fs::remove_all(root.path() / "ENV");
+    fs::rename(root.persistentPrefs(), TemporaryOf(root.persistentPrefs()));
+    TempRoot::Write(BackupOf(root.persistentPrefs()), *OldFiles.persistent);
+    editor_run::EditorWindow window = editor_run::Probe(root);
+    EXPECT_EQ(reliability::DrawerEntries(root), OnlyTheSettings);
+    EXPECT_EQ(reliability::Contents(root.persistentPrefs()), saved);
+    EXPECT_EQ(reliability::Contents(root.livePrefs()), saved);
+    EXPECT_EQ(reliability::CheckWindowShows(window.gadgets, *saved), "");
+}
 
 } // namespace

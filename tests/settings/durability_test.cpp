@@ -1,9 +1,10 @@
 // What a save hands to the disk, seen at the fsync system call itself: this test's link wraps
 // fsync, so each call is recorded with what the descriptor holds at that moment. A file's data
 // must be synced before the file takes the settings file's name, and the drawer once the file
-// has taken it, so that a power cut at any moment finds the old file or the new one, and after
-// the save the new one. What a save removes needs no sync: a leftover that a power cut brings
-// back beside a whole file is taken away by the next save or start.
+// has taken it, so that a power cut at any moment finds the old file or the new one (or the new
+// one whole beside the old one moved aside, which the next start puts right), and after the save
+// the new one. What a save removes needs no sync: a leftover that a power cut brings back beside
+// a whole file is taken away by the next save or start.
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 

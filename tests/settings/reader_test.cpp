@@ -2,10 +2,17 @@
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,13 +65,15 @@ TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {
     ExpectSettingsOfAMissingFile();
 }
 
-// A write cut short between its two renames leaves the old file under the backup name and none
-// under the name: the reading takes the backup then, and only then.
-TEST_F(ReaderTest, TheBackupIsReadOnlyWhenTheFileIsMissing) {
+// The backup is never read: beside a file it is stale, and alone, with no save under way, it is
+// stale too (a user deleted the file); a save cut short while its old file was aside left a whole
+// temporary, which the start puts in the file's place before reading.
+TEST_F(ReaderTest, TheBackupIsNeverRead) {
     std::filesystem::path backup = root.livePrefs().string() + ".bak";
     testing_support::TempRoot::Write(backup, "Stack=7777\n");
-    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-    EXPECT_EQ(Settings.stack, 7777);
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(errno, ENOENT);
+    ExpectSettingsOfAMissingFile();
 
     ResetSettings();
     Load("Stack=4096\n");
@@ -301,6 +310,127 @@ TEST_F(ReaderTest, NulBytesEndALineEarlyWithoutHarm) {
     ResetSettings();
     Load(std::string(3000, '\0'));
     ExpectSettingsOfAMissingFile();
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempRoot;
+
+// Another program's hold on a host file, as the host's volumes see one: an open file
+// description's lock, shared for reading or sole for writing.
+int HoldFile(const fs::path &file, bool writing) {
+    int fd = open(file.c_str(), writing ? O_RDWR : O_RDONLY);
+    struct flock lock = {};
+    lock.l_type = writing ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    return fd;
+}
+
+// A child that holds the file for writing for the given milliseconds, then lets it go after
+// running the step; the parent goes on once the hold is taken.
+pid_t HoldInAChild(const fs::path &file, int millis, void (*then)(const fs::path &)) {
+    const fs::path taken = file.string() + ".taken";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = HoldFile(file, true);
+        TempRoot::Write(taken, "");
+        usleep(static_cast<useconds_t>(millis) * 1000);
+        if (then != nullptr) {
+            then(file);
+        }
+        close(fd);
+        _exit(0);
+    }
+    while (!fs::exists(taken)) {
+        usleep(1000);
+    }
+    fs::remove(taken);
+    return child;
+}
+
+// A file another program holds for writing is waited for, not taken for one that cannot be read
+// nor for a missing one; held past the wait, it is one that cannot be read, in use.
+TEST_F(ReaderTest, AFileHeldForWritingIsWaitedForAndThenSaidToBeInUse) {
+    Load("Stack=4096\n");
+    ResetSettings();
+    pid_t child = HoldInAChild(root.livePrefs(), 600, nullptr);
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(Settings.stack, 4096);
+    waitpid(child, nullptr, 0);
+
+    ResetSettings();
+    child = HoldInAChild(root.livePrefs(), 4000, nullptr);
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 0);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_STREQ(SettingsErrorText(EBUSY, 0), "object in use");
+    EXPECT_EQ(Settings.stack, 30000);
+    waitpid(child, nullptr, 0);
+}
+
+// While a save is under way (it holds its temporary) and the file is missing, the reader waits
+// for the save to put it in place, however many looks that takes, and reads the new file; a
+// temporary no one holds is no save under way, and costs the reading no wait.
+TEST_F(ReaderTest, AMissingFileIsWaitedForWhileASaveIsUnderWay) {
+    const fs::path temporary = root.livePrefs().string() + ".new";
+    TempRoot::Write(temporary, "Time=On\nStack=4096\n");
+    pid_t child = HoldInAChild(temporary, 2000, [](const fs::path &held) {
+        fs::path file = held.string().substr(0, held.string().size() - 4);
+        fs::rename(held, file);
+    });
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(Settings.stack, 4096);
+    waitpid(child, nullptr, 0);
+
+    ResetSettings();
+    fs::remove(root.livePrefs());
+    TempRoot::Write(temporary, "Time=On\nStack=4096\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ExpectSettingsOfAMissingFile();
+}
+
+// What stands under the name and cannot be read is said (0 and why), whatever stands beside it:
+// the backup never stands in for it.
+TEST_F(ReaderTest, WhatCannotBeReadIsSaidAndTheBackupNeverStandsIn) {
+    const fs::path file = root.livePrefs();
+    TempRoot::Write(file.string() + ".bak", "Stack=7777\n");
+    struct Row {
+        const char *name;
+        void (*make)(const fs::path &);
+        int error;
+    } const rows[] = {
+        {"a file no one may read",
+         [](const fs::path &p) {
+             TempRoot::Write(p, "Stack=1\n");
+             fs::permissions(p, fs::perms::none);
+         },
+         EACCES},
+        {"a file only its owner may write",
+         [](const fs::path &p) {
+             TempRoot::Write(p, "Stack=1\n");
+             fs::permissions(p, fs::perms(0200));
+         },
+         EACCES},
+        {"a drawer", [](const fs::path &p) { fs::create_directories(p / "inside"); }, EISDIR},
+        {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, ENXIO},
+        {"a link to nothing", [](const fs::path &p) { fs::create_symlink("nothing", p); }, ENOENT},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetSettings();
+        fs::remove_all(file);
+        row.make(file);
+        EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 0);
+        EXPECT_EQ(errno, row.error);
+        EXPECT_EQ(Settings.stack, 30000);
+    }
 }
 
 } // namespace

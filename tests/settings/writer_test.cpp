@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -64,11 +66,8 @@ bool RenameReplaces() {
     return setting != nullptr && std::string(setting) == "posix";
 }
 
-// The temporaries a write may use, as they stand in the drawer.
-std::string TemporaryName(int slot) {
-    return "BrindmarkSetup.prefs." + std::to_string(slot) + ".new";
-}
-const int TemporarySlots = 8;
+// The temporary a write makes and holds beside the file, as it stands in the drawer.
+const char TemporaryName[] = "BrindmarkSetup.prefs.new";
 
 class WriterTest : public SettingsFileTest {
 protected:
@@ -249,53 +248,66 @@ TEST_F(WriterTest, ANewFileReplacesAllOfTheOldOne) {
               std::vector<std::string>{"BrindmarkSetup.prefs"});
 }
 
-// Once WriteSettings returns, the new file is on the disk: the temporary is synced before it is
-// closed and renamed, and the drawer after each rename, so a power cut leaves no empty file. Under the platform's rename the old file is moved aside first.
+// Once WriteSettings returns, the new file is on the disk: the temporary is flushed to the disk
+// while the write still holds it, before it takes the name, and the drawer is synced after each
+// rename into it. Under the platform's rename the old file is moved aside first and goes once the
+// new one is let go; that removal needs no sync.
 TEST_F(WriterTest, TheNewFileIsOnTheDiskBeforeItTakesTheName) {
     TempRoot::Write(root.livePrefs(), "Time=On\n");
     host::StartFileCallRecord();
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
-    const std::string temporary = "ENV:Brindmark/" + TemporaryName(0);
+    const std::string temporary = std::string("ENV:Brindmark/") + TemporaryName;
     const std::string file = "ENV:Brindmark/BrindmarkSetup.prefs";
     const std::string backup = file + ".bak";
-    std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary,
-                                         "fclose " + temporary, "fopen " + temporary + " r"};
+    std::vector<std::string> expected = {"fopen " + temporary + " wx", "fsync " + temporary};
     if (RenameReplaces()) {
         expected.insert(expected.end(), {"rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "remove " + backup + " failed"});
+                                         "fclose " + temporary});
     } else {
         expected.insert(expected.end(), {"rename " + temporary + " " + file + " failed",
                                          "rename " + file + " " + backup, "fsync ENV:Brindmark",
                                          "rename " + temporary + " " + file, "fsync ENV:Brindmark",
-                                         "remove " + backup});
-    }
-    for (int slot = 1; slot < TemporarySlots; ++slot) {
-        expected.push_back("remove ENV:Brindmark/" + TemporaryName(slot) + " failed");
+                                         "fclose " + temporary, "remove " + backup});
     }
     EXPECT_EQ(host::FileCalls(), expected);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"});
 }
 
-// What a write cut short leaves, in every state only a crash leaves: a temporary under the very
-// name the next write picks (whole or cut), every temporary name taken, a stale backup beside
-// the file, or the old file waiting alone under the backup name. The next write is never
-// blocked, puts the new file in place and leaves nothing else in the drawer.
+// What a write cut short leaves, in every state only a crash leaves, and what earlier versions
+// writes left: a temporary whole or cut, beside the file or with none, temporaries of the earlier
+// namings, a stale backup beside the file, or one alone. The next write is never blocked, puts
+// the new file in place and leaves nothing else in the drawer.
 TEST_F(WriterTest, WhatAWriteCutShortLeavesNeverBlocksTheNext) {
     const fs::path drawer = root.livePrefs().parent_path();
     const fs::path backup = root.livePrefs().string() + ".bak";
+    const std::string cut = "Time=On\nBar si";
     struct Row {
         const char *name;
         std::optional<std::string> file;
         std::optional<std::string> backup;
-        std::vector<int> temporaries; // slots taken, each with a cut file
+        std::vector<std::pair<std::string, std::string>> temporaries; // name, contents
     } const rows[] = {
-        {"the temporary the next write picks", "Time=On\n", std::nullopt, {0}},
-        {"a temporary beside no file", std::nullopt, std::nullopt, {0}},
-        {"a temporary of a later slot", "Time=On\n", std::nullopt, {5}},
-        {"every temporary name", "Time=On\n", std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"a cut temporary beside the file", "Time=On\n", std::nullopt, {{TemporaryName, cut}}},
+        {"a whole temporary beside the file",
+         "Time=On\n",
+         std::nullopt,
+         {{TemporaryName, FileWithoutLogo}}},
+        {"a temporary beside no file", std::nullopt, std::nullopt, {{TemporaryName, cut}}},
+        {"a temporary of the slot naming",
+         "Time=On\n",
+         std::nullopt,
+         {{"BrindmarkSetup.prefs.5.new", cut}}},
+        {"temporaries of the process naming",
+         "Time=On\n",
+         std::nullopt,
+         {{"BrindmarkSetup.prefs.31337.2.new", cut}, {"BrindmarkSetup.prefs.7.12.new", cut}}},
         {"a stale backup beside the file", "Time=On\n", "Memory=RGB\n", {}},
-        {"the old file alone under the backup name", std::nullopt, "Time=On\n", {0}},
+        {"the old file alone under the backup name", std::nullopt, "Time=On\n", {}},
+        {"the old file aside and the whole temporary",
+         std::nullopt,
+         "Time=On\n",
+         {{TemporaryName, FileWithoutLogo}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -307,8 +319,8 @@ TEST_F(WriterTest, WhatAWriteCutShortLeavesNeverBlocksTheNext) {
         if (row.backup) {
             TempRoot::Write(backup, *row.backup);
         }
-        for (int slot : row.temporaries) {
-            TempRoot::Write(drawer / TemporaryName(slot), "Time=On\nBar si");
+        for (const auto &[name, contents] : row.temporaries) {
+            TempRoot::Write(drawer / name, contents);
         }
         testing::internal::CaptureStdout();
         EXPECT_EQ(WriteSettings(LiveSettings), 1);
@@ -368,18 +380,37 @@ TEST_F(WriterTest, ADrawerLinkedOutOfItsVolumeIsNotWrittenThrough) {
     EXPECT_EQ(Entries(outside), std::vector<std::string>{});
 }
 
-// A write keeps the file's protection: a private file stays private, one anyone may write stays
-// so; a new file gets the usual protection.
-TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtection) {
+// A write keeps the file's protection: a private file stays private, one only its owner may
+// write (and not read) stays so, one anyone may write stays so; a new file gets the usual
+// protection. A file whose protection forbids writing is not replaced, whoever runs the editor:
+// the write fails and says so, and the file keeps its bytes and its protection.
+TEST_F(WriterTest, TheNewFileKeepsTheOldOnesProtectionAndAProtectedOneIsNotReplaced) {
     const mode_t mask = umask(022);
-    for (fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0666), fs::perms(0400)}) {
-        SCOPED_TRACE(static_cast<int>(perms));
+    const std::string old = "Time=On\n";
+    const std::string protectedFile =
+        "Could not write ENV:Brindmark/BrindmarkSetup.prefs: file is write protected\n";
+    struct Row {
+        mode_t mode;
+        bool replaced;
+    } const rows[] = {{0600, true},  {0640, true},  {0666, true},  {0200, true},  {0220, true},
+                      {0400, false}, {0444, false}, {0555, false}, {0000, false}, {0040, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode));
         fs::remove(root.livePrefs());
-        TempRoot::Write(root.livePrefs(), "Time=On\n");
-        fs::permissions(root.livePrefs(), perms);
-        EXPECT_EQ(WriteSettings(LiveSettings), 1);
-        EXPECT_EQ(fs::status(root.livePrefs()).permissions(), perms);
-        EXPECT_EQ(Live(), FileWithoutLogo);
+        TempRoot::Write(root.livePrefs(), old);
+        fs::permissions(root.livePrefs(), fs::perms(row.mode));
+        testing::internal::CaptureStdout();
+        errno = 0;
+        int32_t result = WriteSettings(LiveSettings);
+        int error = errno;
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, row.replaced ? 1 : 0);
+        EXPECT_EQ(error, row.replaced ? 0 : EACCES);
+        EXPECT_EQ(out, row.replaced ? "" : protectedFile);
+        EXPECT_EQ(fs::status(root.livePrefs()).permissions(), fs::perms(row.mode));
+        EXPECT_EQ(Live(), row.replaced ? FileWithoutLogo : old);
+        EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+                  std::vector<std::string>{"BrindmarkSetup.prefs"});
     }
     fs::remove(root.livePrefs());
     EXPECT_EQ(WriteSettings(LiveSettings), 1);
@@ -429,10 +460,9 @@ TEST_F(WriterTest, AMissingDirectoryIsNotCreatedAndTheOtherCopyIsStillWritten) {
 }
 
 // Two processes writing the live copy at the same moment, round after round, while a third reads
-// it as the editor does at its start: each write has a temporary of its own, and the reader
-// finds the file, or the old one under the backup name, so every reading is one whole record or
-// the other, never the defaults of a missing file. A write that could not be made says so; most
-// are made.
+// it as the editor does at its start: one writes while the other waits for its temporary, and the
+// reader waits while a write is under way, so every reading is one whole record or the other,
+// never the defaults of a missing file, and no write is refused for the other's sake.
 TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     const int Rounds = 400;
     const std::string logos[2] = {std::string(900, 'a'), std::string(300, 'b')};
@@ -477,13 +507,14 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
                 failed += WriteSettings(LiveSettings) != 1;
             }
             std::fflush(nullptr);
-            _exit(failed < Rounds / 2 ? 0 : 1);
+            _exit(failed == 0 ? 0 : 1);
         }
     }
     for (int w = 0; w < 2; ++w) {
         int status = 0;
         waitpid(writers[w], &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "most writes failed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a write was refused: " << TempRoot::Read(failures[w]).substr(0, 200);
         // Each failed write named the file and the reason.
         std::string said = TempRoot::Read(failures[w]);
         for (size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos;
@@ -505,6 +536,164 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"})
         << "a temporary or a backup was left behind";
+}
+
+// Another program's hold on a host file, as the host's volumes see one: a shared lock of an open
+// file description, held for as long as the descriptor is open.
+int HoldForReading(const fs::path &file) {
+    int fd = open(file.c_str(), O_RDONLY);
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    return fd;
+}
+
+// A program that keeps the settings file open (the start bar reading it): the first save puts
+// the new file in place all the same; under the platform's rename the old file it holds stays
+// under the backup name, which is never read, and keeps the next save from moving the file aside
+// until the wait is over: that save fails and says the file is in use. A user who deletes the
+// file then gets the start values, not the stale backup's. Once the hold goes, so does the backup.
+TEST_F(WriterTest, AFileAnotherProgramHoldsIsNamedSoAndItsStaleBackupNeverComesBack) {
+    const fs::path backup = root.livePrefs().string() + ".bak";
+    TempRoot::Write(root.livePrefs(), "Time=On\nStack=1111\n");
+    int held = HoldForReading(root.livePrefs());
+    Settings.stack = 2222;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteSettings(LiveSettings), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(fs::exists(backup), !RenameReplaces());
+
+    ResetSettings();
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    EXPECT_EQ(Settings.stack, 2222);
+
+    Settings.stack = 3333;
+    testing::internal::CaptureStdout();
+    errno = 0;
+    int32_t second = WriteSettings(LiveSettings);
+    int error = errno;
+    std::string out = testing::internal::GetCapturedStdout();
+    if (RenameReplaces()) {
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(second, 0);
+        EXPECT_EQ(error, EBUSY);
+        EXPECT_EQ(out, "Could not write ENV:Brindmark/BrindmarkSetup.prefs: object in use\n");
+        ResetSettings();
+        LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+        EXPECT_EQ(Settings.stack, 2222) << "the failed save lost the file";
+    }
+
+    fs::remove(root.livePrefs());
+    RepairSettingsFile(LiveSettings);
+    ResetSettings();
+    EXPECT_EQ(LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs"), 1);
+    EXPECT_EQ(Settings.stack, 30000) << "a stale backup came back";
+
+    close(held);
+    RepairSettingsFile(LiveSettings);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()), std::vector<std::string>{});
+    EXPECT_EQ(WriteSettings(LiveSettings), 1);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"});
+}
+
+// Several processes saving the live copy at once, round after round, some of them killed in the
+// middle of a save, while another reads it as the editor does at its start. No reading ever
+// finds no settings or anything but one writer's whole record, no save that runs to its end is
+// refused for another's sake, and after the next start's repair the file stands whole, alone.
+TEST_F(WriterTest, SeveralWritersSomeKilledAndAReaderAtOnce) {
+    const int Writers = 3;
+    const int Rounds = 150;
+    const std::string logos[Writers] = {std::string(900, 'a'), std::string(300, 'b'), "c"};
+    const int32_t stacks[Writers] = {4096, 65536, 8192};
+    ResetSettings();
+    Settings.logoPath = HeapText(logos[0]);
+    Settings.stack = stacks[0];
+    ASSERT_EQ(WriteSettings(LiveSettings), 1);
+    std::fflush(nullptr);
+    const fs::path stop = root.path() / "stop";
+
+    pid_t reader = fork();
+    if (reader == 0) {
+        long readings = 0;
+        while (!fs::exists(stop)) {
+            ResetSettings();
+            LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+            int which = -1;
+            for (int w = 0; w < Writers; ++w) {
+                if (Settings.stack == stacks[w] && Settings.logoPath != nullptr &&
+                    Settings.logoPath == logos[w]) {
+                    which = w;
+                }
+            }
+            if (which < 0) {
+                TempRoot::Write(root.path() / "seen",
+                                "stack " + std::to_string(Settings.stack) + ", logo " +
+                                    (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
+                _exit(1);
+            }
+            ++readings;
+        }
+        _exit(readings > 10 ? 0 : 2);
+    }
+    pid_t writers[Writers];
+    for (int w = 0; w < Writers; ++w) {
+        const fs::path said = root.path() / ("said-" + std::to_string(w));
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            if (std::freopen(said.c_str(), "w", stdout) == nullptr) {
+                _exit(99);
+            }
+            ResetSettings();
+            Settings.logoPath = HeapText(logos[w]);
+            Settings.stack = stacks[w];
+            int failed = 0;
+            for (int round = 0; round < Rounds; ++round) {
+                std::fflush(nullptr);
+                pid_t save = fork();
+                if (save == 0) {
+                    int32_t written = WriteSettings(LiveSettings);
+                    std::fflush(nullptr);
+                    _exit(written == 1 ? 0 : 1);
+                }
+                // Every third save of the second writer is killed a moment after it starts.
+                if (w == 1 && round % 3 == 0) {
+                    usleep(static_cast<useconds_t>(round % 7) * 300);
+                    kill(save, SIGKILL);
+                }
+                int status = 0;
+                waitpid(save, &status, 0);
+                failed += WIFEXITED(status) && WEXITSTATUS(status) != 0;
+            }
+            std::fflush(nullptr);
+            _exit(failed);
+        }
+    }
+    for (int w = 0; w < Writers; ++w) {
+        int status = 0;
+        waitpid(writers[w], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "writer " << w << ": " << WEXITSTATUS(status) << " saves refused: "
+            << TempRoot::Read(root.path() / ("said-" + std::to_string(w))).substr(0, 200);
+    }
+    TempRoot::Write(stop, "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was no writer's record: "
+                                      << TempRoot::Read(root.path() / "seen").substr(0, 40);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    RepairSettingsFile(LiveSettings);
+    EXPECT_EQ(Entries(root.livePrefs().parent_path()),
+              std::vector<std::string>{"BrindmarkSetup.prefs"});
+    ResetSettings();
+    LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+    EXPECT_TRUE(Settings.stack == stacks[0] || Settings.stack == stacks[1] ||
+                Settings.stack == stacks[2]);
 }
 
 // Renames refused on top of what the rename itself refuses (AMIGA_HOST_FAIL=Rename...): the old

@@ -52,6 +52,37 @@ TEST(NewlibTest, TheFileCallsWorkOnTheHostsVolumes) {
     EXPECT_FALSE(std::filesystem::exists(root.path() / "ENV" / "Brindmark" / "moved.txt"));
 }
 
+// What a save does on a file it holds, and the drawer's listing, in newlib's layouts: the status
+// through the descriptor is the name's, a place counted back from the end is read from there, and
+// each entry comes with its length and kind, a name with a letter beyond ASCII in the platform's
+// spelling, one byte a letter.
+TEST(NewlibTest, ASavesCallsSeeTheHeldFileAndTheDrawerAsTheProgramHasThem) {
+    TempRoot root;
+    const std::filesystem::path drawer = root.path() / "ENV" / "Brindmark";
+    std::filesystem::create_directory(drawer / "Sub");
+    TempRoot::Write(drawer / "M\xc3\xbcll", "");
+    testing_support::ProcessResult run = RunTestProgram("saves");
+    EXPECT_EQ(run.out, "flushed 0\n"
+                       "fstat 0: 20 bytes, a file 1\n"
+                       "the name leads to it 1\n"
+                       "mode changed 0\n"
+                       "closed 0\n"
+                       "mode 600\n"
+                       "sought 0\n"
+                       "read from 6 before the end: 30000\n"
+                       "5 entries, closed 0\n"
+                       "listed held.txt: 8 long, a file\n"
+                       "listed Sub: 3 long, a drawer\n"
+                       "listed M\xfcll: 4 long, a file\n"
+                       "a missing drawer listed 0, errno 2\n"
+                       "moved aabcdf, compared 0, name at 13, paused 0\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(std::filesystem::status(drawer / "held.txt").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // ENAMETOOLONG is 63 in newlib and 36 in the host's C library, EAGAIN 35 and 11; the program
 // sees newlib's values and texts only, and its own errno stays across a call that succeeds.
 TEST(NewlibTest, ErrnoAndItsTextAreNewlibs) {

@@ -15,14 +15,15 @@ prefix=${1:?usage: build.sh TOOLCHAIN_PREFIX [--check]}
 check=${2:-}
 cc=$prefix/bin/ppc-amigaos-gcc
 [ -x "$cc" ] || { echo "no $cc"; exit 2; }
-programs=(arguments constructors crossings errno files missing printf tags workbench)
+programs=(arguments constructors crossings errno files missing printf saves tags workbench)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$here"
 # The sources include the loader's tables of calls by their place in the tree.
-# -fno-builtin: each program calls what its source calls, no other C library call for it.
-flags=(-std=c11 -O2 -fno-builtin -Wall -Wextra -Werror -I../../../..)
+# -fno-builtin: each program calls what its source calls, no other C library call for it;
+# -std=gnu11: with the POSIX calls newlib declares beside the C standard's (fileno, fchmod, ...).
+flags=(-std=gnu11 -O2 -fno-builtin -Wall -Wextra -Werror -I../../../..)
 for part in start stubs end; do
     "$cc" "${flags[@]}" -c "$part.c" -o "$work/$part.o"
 done
