@@ -9,6 +9,7 @@
 #include "tests/support/fake_asl.h"
 #include "tests/support/interface_swap.h"
 #include "tests/support/recording_gadtools.h"
+#include "tests/support/settings_record.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
@@ -93,7 +94,8 @@ TEST_F(EventsTest, EachChoiceGadgetStoresItsCodeAndKeepsTheEditorRunning) {
         EXPECT_EQ(Release(row.id, row.code), 0);
         EXPECT_EQ(Settings.*row.field, (int32_t)row.code);
         Settings.*row.field = before.*row.field;
-        EXPECT_EQ(std::memcmp(&before, &Settings, sizeof Settings), 0) << "another field moved";
+        EXPECT_EQ(testing_support::SettingsDifferences(Settings, before), "")
+            << "another field moved";
     }
     EXPECT_FALSE(std::filesystem::exists(root_.livePrefs()));
 }
@@ -112,7 +114,7 @@ TEST_F(EventsTest, GadgetsWithoutAnActionChangeNothing) {
         LastEvent.code = 1;
         EXPECT_EQ(HandleGadgetUp(), 0) << "ID " << id;
     }
-    EXPECT_EQ(std::memcmp(&before, &Settings, sizeof Settings), 0);
+    EXPECT_EQ(testing_support::SettingsDifferences(Settings, before), "");
 }
 
 // The settings files written when each pause of the editor began.

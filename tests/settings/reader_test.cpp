@@ -1,6 +1,7 @@
 // LoadSettings on real files under a temporary host root, read through "ENV:".
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/settings_record.h"
 
 #include <cerrno>
 #include <chrono>
@@ -30,19 +31,20 @@ protected:
 
 // What a reading that finds no file leaves at program start.
 void ExpectSettingsOfAMissingFile() {
-    ASSERT_NE(Settings.logoPath, nullptr);
-    EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
-    EXPECT_EQ(Settings.openDelay, 25);
-    EXPECT_EQ(Settings.closeDelay, 0);
-    EXPECT_EQ(Settings.stack, 30000);
-    EXPECT_EQ(Settings.barSize, 0);
-    EXPECT_EQ(Settings.time, 0);
-    EXPECT_EQ(Settings.memory, 1);
-    EXPECT_EQ(Settings.showScreens, 1);
-    EXPECT_EQ(Settings.showIcons, 0);
-    EXPECT_EQ(Settings.onlyIcons, 1);
-    EXPECT_EQ(Settings.autoClose, 1);
-    EXPECT_EQ(Settings.showQuit, 1);
+    char logo[] = "gfx/logo.jpg";
+    const SettingsRecord expected = {.logoPath = logo,
+                                     .openDelay = 25,
+                                     .closeDelay = 0,
+                                     .stack = 30000,
+                                     .barSize = 0,
+                                     .time = 0,
+                                     .memory = 1,
+                                     .showScreens = 1,
+                                     .showIcons = 0,
+                                     .onlyIcons = 1,
+                                     .autoClose = 1,
+                                     .showQuit = 1};
+    EXPECT_EQ(testing_support::SettingsDifferences(Settings, expected), "");
 }
 
 TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {
