@@ -29,21 +29,14 @@ protected:
     std::string Logo() const { return Settings.logoPath != nullptr ? Settings.logoPath : "(none)"; }
 };
 
-// What a reading that finds no file leaves at program start.
+// What a reading that finds no file leaves at program start: the record's start values but for
+// the three a reading starts from.
 void ExpectSettingsOfAMissingFile() {
     char logo[] = "gfx/logo.jpg";
-    const SettingsRecord expected = {.logoPath = logo,
-                                     .openDelay = 25,
-                                     .closeDelay = 0,
-                                     .stack = 30000,
-                                     .barSize = 0,
-                                     .time = 0,
-                                     .memory = 1,
-                                     .showScreens = 1,
-                                     .showIcons = 0,
-                                     .onlyIcons = 1,
-                                     .autoClose = 1,
-                                     .showQuit = 1};
+    SettingsRecord expected = StartSettings;
+    expected.logoPath = logo;
+    expected.openDelay = 25;
+    expected.time = 0;
     EXPECT_EQ(testing_support::SettingsDifferences(Settings, expected), "");
 }
 
