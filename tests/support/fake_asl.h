@@ -22,7 +22,7 @@ struct AslAnswer {
     std::string file;
 };
 
-// One at a time: the fake's calls reach the one that lives.
+// One lives at a time, and the fake's calls reach it.
 class FakeAsl {
 public:
     FakeAsl();
@@ -36,7 +36,8 @@ public:
     bool allocFails = false;
 
     // What it was asked. The tags are those of the last allocation and the last request, in
-    // their order; a tag of the request the toolkit does not give is a failure of the test.
+    // their order, and the three values those the last request to give each of them gave; a tag
+    // of the request the toolkit does not give is a failure of the test.
     int allocs = 0; // tried, also those that failed
     int requests = 0;
     int frees = 0;
