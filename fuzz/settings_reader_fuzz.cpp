@@ -4,6 +4,7 @@
 // either writes it so that it reads back whole, or, when its line cannot carry the path, fails
 // and keeps the file that was there.
 #include "settings/settings.h"
+#include "tests/support/settings_record.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,16 +20,6 @@ namespace {
 SettingsRecord StartValues;
 std::string InputPath;
 std::string RootPath;
-
-bool SameRecord(const SettingsRecord &a, const SettingsRecord &b) {
-    bool sameLogo = (a.logoPath == nullptr && b.logoPath == nullptr) ||
-                    (a.logoPath != nullptr && b.logoPath != nullptr &&
-                     std::strcmp(a.logoPath, b.logoPath) == 0);
-    return sameLogo && a.openDelay == b.openDelay && a.closeDelay == b.closeDelay &&
-           a.stack == b.stack && a.barSize == b.barSize && a.time == b.time &&
-           a.memory == b.memory && a.showScreens == b.showScreens && a.showIcons == b.showIcons &&
-           a.onlyIcons == b.onlyIcons && a.autoClose == b.autoClose && a.showQuit == b.showQuit;
-}
 
 // Label counts of the eight choices, in the record's order from barSize.
 const int32_t ChoiceCounts[8] = {2, 2, 3, 2, 2, 2, 2, 2};
@@ -86,7 +77,7 @@ void CheckRecordRoundTrip(const uint8_t *data, size_t size) {
     }
     if (written) {
         LoadSettings(live);
-        if (!SameRecord(record, Settings)) {
+        if (!testing_support::SettingsDifferences(record, Settings).empty()) {
             std::abort();
         }
     }
@@ -140,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
     read.logoPath = logo.data();
-    if (!SameRecord(read, Settings)) {
+    if (!testing_support::SettingsDifferences(read, Settings).empty()) {
         std::abort();
     }
 

@@ -126,7 +126,7 @@ void GiveBackStartUpLibraries() {
 // their destructors, which may still close what they opened.
 __attribute__((constructor(101))) void StartUp() {
     ElapsedMicros(); // message time stamps count from here
-    auto *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
+    ExecIFace *exec = Exec();
     SysBase = exec->OpenLibrary("exec.library", 0);
     IExec = reinterpret_cast<ExecIFace *>(exec->GetInterface(SysBase, "main", 1, nullptr));
     if (IExec == nullptr) {

@@ -1,11 +1,12 @@
 // The host's file requester window (host/asl.cpp shows it for AslRequest): its gadgets, laid
 // out from one table, the drawer or the volumes its list view shows, and the loop that reads
-// its messages until the request is confirmed or cancelled. It is built on the public
-// interfaces of exec, intuition and gadtools, which it opens for the length of one request.
+// its messages until the request is confirmed or cancelled. It is built on the public calls of
+// exec, intuition and gadtools, made through the main interfaces the library registry hands out.
 #include "host/asl/requester.h"
 
 #include "host/asl/drawers.h"
 #include "host/core/libraries.h"
+#include "host/exec.h"
 #include "host/graphics/canvas.h"
 
 #include <interfaces/exec.h>
@@ -25,45 +26,12 @@
 namespace host {
 namespace {
 
-// ---- the libraries the requester is built on, held for one request
+// ---- the libraries the requester is built on: their main interfaces, from the registry
 
 struct Toolbox {
-    ExecIFace *exec = reinterpret_cast<ExecIFace *>(ExecMainInterface());
-    struct Library *intuitionBase = nullptr;
-    IntuitionIFace *intuition = nullptr;
-    struct Library *gadtoolsBase = nullptr;
-    GadToolsIFace *gadtools = nullptr;
-
-    Toolbox() {
-        intuitionBase = exec->OpenLibrary("intuition.library", 50);
-        gadtoolsBase = exec->OpenLibrary("gadtools.library", 50);
-        if (intuitionBase != nullptr) {
-            intuition = reinterpret_cast<IntuitionIFace *>(
-                exec->GetInterface(intuitionBase, "main", 1, nullptr));
-        }
-        if (gadtoolsBase != nullptr) {
-            gadtools = reinterpret_cast<GadToolsIFace *>(
-                exec->GetInterface(gadtoolsBase, "main", 1, nullptr));
-        }
-    }
-    ~Toolbox() {
-        if (gadtools != nullptr) {
-            exec->DropInterface(reinterpret_cast<struct Interface *>(gadtools));
-        }
-        if (intuition != nullptr) {
-            exec->DropInterface(reinterpret_cast<struct Interface *>(intuition));
-        }
-        if (gadtoolsBase != nullptr) {
-            exec->CloseLibrary(gadtoolsBase);
-        }
-        if (intuitionBase != nullptr) {
-            exec->CloseLibrary(intuitionBase);
-        }
-    }
-    Toolbox(const Toolbox &) = delete;
-    Toolbox &operator=(const Toolbox &) = delete;
-
-    bool ready() const { return intuition != nullptr && gadtools != nullptr; }
+    ExecIFace *exec = Exec();
+    IntuitionIFace *intuition = reinterpret_cast<IntuitionIFace *>(IntuitionMainInterface());
+    GadToolsIFace *gadtools = reinterpret_cast<GadToolsIFace *>(GadToolsMainInterface());
 };
 
 // What follows a drawer's name in the list, and what stands for the part of a long name that is
@@ -491,9 +459,6 @@ bool RequesterWindow::Run() {
 
 bool RunFileRequester(FileRequest &request) {
     Toolbox toolbox;
-    if (!toolbox.ready()) {
-        return false;
-    }
     RequesterWindow window(toolbox, request);
     return window.Open() && window.Run();
 }

@@ -6,8 +6,10 @@
 #include "tests/editor/editor_run.h"
 #include "tests/editor/gadgets_fixture.h"
 #include "tests/support/default_settings.h"
+#include "tests/support/fake_asl.h"
 #include "tests/support/interface_swap.h"
 #include "tests/support/recording_gadtools.h"
+#include "tests/support/settings_record.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/library_set.h"
@@ -17,45 +19,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The answers the requester gives, one per request: a drawer and a file, or nothing (cancel).
-std::deque<std::optional<std::pair<std::string, std::string>>> Answers;
-std::string AnswerDrawer, AnswerFile;
-FileRequester Requester{};
-std::string AskedTitle;
-int OpenRequesters = 0;
-
-APTR AllocAslRequest(ULONG, const TagItem *) {
-    ++OpenRequesters;
-    return &Requester;
-}
-BOOL AslRequest(APTR, const TagItem *tags) {
-    for (; tags->ti_Tag != TAG_DONE; ++tags) {
-        if (tags->ti_Tag == ASLFR_TitleText) {
-            AskedTitle = (const char *)tags->ti_Data;
-        }
-    }
-    auto answer = Answers.front();
-    Answers.pop_front();
-    if (!answer) {
-        return FALSE;
-    }
-    AnswerDrawer = answer->first;
-    AnswerFile = answer->second;
-    Requester.fr_Drawer = AnswerDrawer.data();
-    Requester.fr_File = AnswerFile.data();
-    return TRUE;
-}
-void FreeAslRequest(APTR) {
-    --OpenRequesters;
-}
 
 // The messages the editor showed, as the message requester was given them.
 struct Message {
@@ -74,13 +43,8 @@ class EventsTest : public EditorGadgetsTest {
 protected:
     void SetUp() override {
         saved_ = Settings;
-        asl_.AllocAslRequest = AllocAslRequest;
-        asl_.AslRequest = AslRequest;
-        asl_.FreeAslRequest = FreeAslRequest;
         intuition_.EasyRequestArgs = EasyRequestArgs;
         Messages.clear();
-        Answers.clear();
-        AskedTitle.clear();
         Settings.logoPath = strdup("gfx/logo.jpg");
         EditorGadgetsTest::SetUp();
     }
@@ -106,8 +70,7 @@ protected:
     }
 
     testing_support::TempRoot root_;
-    AslIFace asl_{};
-    testing_support::InterfaceSwap<AslIFace> aslSwap_{IAsl, &asl_};
+    testing_support::FakeAsl asl_;
     IntuitionIFace intuition_{};
     testing_support::InterfaceSwap<IntuitionIFace> intuitionSwap_{IIntuition, &intuition_};
     SettingsRecord saved_{};
@@ -131,7 +94,8 @@ TEST_F(EventsTest, EachChoiceGadgetStoresItsCodeAndKeepsTheEditorRunning) {
         EXPECT_EQ(Release(row.id, row.code), 0);
         EXPECT_EQ(Settings.*row.field, (int32_t)row.code);
         Settings.*row.field = before.*row.field;
-        EXPECT_EQ(std::memcmp(&before, &Settings, sizeof Settings), 0) << "another field moved";
+        EXPECT_EQ(testing_support::SettingsDifferences(Settings, before), "")
+            << "another field moved";
     }
     EXPECT_FALSE(std::filesystem::exists(root_.livePrefs()));
 }
@@ -150,7 +114,7 @@ TEST_F(EventsTest, GadgetsWithoutAnActionChangeNothing) {
         LastEvent.code = 1;
         EXPECT_EQ(HandleGadgetUp(), 0) << "ID " << id;
     }
-    EXPECT_EQ(std::memcmp(&before, &Settings, sizeof Settings), 0);
+    EXPECT_EQ(testing_support::SettingsDifferences(Settings, before), "");
 }
 
 // The settings files written when each pause of the editor began.
@@ -196,9 +160,10 @@ TEST_F(EventsTest, SaveUseAndCancelEndTheEditorWithTheirWrites) {
 // leak otherwise), and the field shows the newest.
 TEST_F(EventsTest, TheLogoButtonTakesTheChosenPathIntoSettingsAndTheField) {
     Open();
-    Answers = {std::make_pair("Work:Pics", "first.png"), std::make_pair("Work:", "second.png")};
+    asl_.answers = {testing_support::AslAnswer{"Work:Pics", "first.png"},
+                    testing_support::AslAnswer{"Work:", "second.png"}};
     EXPECT_EQ(Release(9), 0);
-    EXPECT_EQ(AskedTitle, "Change startup path");
+    EXPECT_EQ(asl_.title, "Change startup path");
     EXPECT_STREQ(Settings.logoPath, "Work:Pics/first.png");
     EXPECT_EQ(Release(9), 0);
     EXPECT_STREQ(Settings.logoPath, "Work:second.png");
@@ -206,7 +171,7 @@ TEST_F(EventsTest, TheLogoButtonTakesTheChosenPathIntoSettingsAndTheField) {
     const recording_gadtools::AttrsChange &last = recording_gadtools::AttrsChanges().back();
     EXPECT_EQ(last.gadget, GadgetOf(10));
     EXPECT_EQ(last.window, &window_);
-    EXPECT_EQ(OpenRequesters, 0);
+    EXPECT_EQ(asl_.held(), 0);
 }
 
 // A chosen path that the "Logo=" line could not carry whole is refused, and the message says
@@ -225,9 +190,9 @@ TEST_F(EventsTest, ALogoPathTheFileCannotCarryIsRefusedWithAMessage) {
         SCOPED_TRACE(row.file);
         Open();
         Messages.clear();
-        Answers = {std::make_pair(row.drawer, row.file)};
+        asl_.answers = {testing_support::AslAnswer{row.drawer, row.file}};
         EXPECT_EQ(Release(9), 0);
-        EXPECT_EQ(OpenRequesters, 0);
+        EXPECT_EQ(asl_.held(), 0);
         if (row.taken) {
             EXPECT_EQ(Settings.logoPath, row.drawer + "/" + row.file);
             EXPECT_EQ(std::strlen(Settings.logoPath), size_t(LogoPathMax));
@@ -286,7 +251,7 @@ TEST_F(EventsTest, AFailedWriteKeepsTheEditorRunningAndSaysWhy) {
 TEST_F(EventsTest, ACancelledLogoRequestChangesNothing) {
     Open();
     size_t changes = recording_gadtools::AttrsChanges().size();
-    Answers = {std::nullopt};
+    asl_.answers = {std::nullopt};
     EXPECT_EQ(Release(9), 0);
     EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
     EXPECT_EQ(recording_gadtools::FieldText(GadgetOf(10)), "gfx/logo.jpg");
@@ -336,7 +301,7 @@ TEST_F(EventsTest, FieldsTheUserLeftAloneKeepTheirWholeSetting) {
 TEST_F(EventsTest, AChosenLongPathIsNotCutByTheField) {
     Open();
     std::string file(250, 'f');
-    Answers = {std::make_pair("Work:", file)};
+    asl_.answers = {testing_support::AslAnswer{"Work:", file}};
     EXPECT_EQ(Release(9), 0);
     EXPECT_EQ(Release(202), 1);
     EXPECT_EQ(Settings.logoPath, "Work:" + file);

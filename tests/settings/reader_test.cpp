@@ -1,6 +1,7 @@
 // LoadSettings on real files under a temporary host root, read through "ENV:".
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/settings_record.h"
 
 #include <cerrno>
 #include <chrono>
@@ -28,21 +29,15 @@ protected:
     std::string Logo() const { return Settings.logoPath != nullptr ? Settings.logoPath : "(none)"; }
 };
 
-// What a reading that finds no file leaves at program start.
+// What a reading that finds no file leaves at program start: the record's start values but for
+// the three a reading starts from.
 void ExpectSettingsOfAMissingFile() {
-    ASSERT_NE(Settings.logoPath, nullptr);
-    EXPECT_STREQ(Settings.logoPath, "gfx/logo.jpg");
-    EXPECT_EQ(Settings.openDelay, 25);
-    EXPECT_EQ(Settings.closeDelay, 0);
-    EXPECT_EQ(Settings.stack, 30000);
-    EXPECT_EQ(Settings.barSize, 0);
-    EXPECT_EQ(Settings.time, 0);
-    EXPECT_EQ(Settings.memory, 1);
-    EXPECT_EQ(Settings.showScreens, 1);
-    EXPECT_EQ(Settings.showIcons, 0);
-    EXPECT_EQ(Settings.onlyIcons, 1);
-    EXPECT_EQ(Settings.autoClose, 1);
-    EXPECT_EQ(Settings.showQuit, 1);
+    char logo[] = "gfx/logo.jpg";
+    SettingsRecord expected = StartSettings;
+    expected.logoPath = logo;
+    expected.openDelay = 25;
+    expected.time = 0;
+    EXPECT_EQ(testing_support::SettingsDifferences(Settings, expected), "");
 }
 
 TEST_F(ReaderTest, MissingEmptyOrUnreadableFilesLeaveTheStartValuesOfAReading) {

@@ -1,5 +1,6 @@
 // The start values of the settings record and the label lookup of the choices.
 #include "settings/settings.h"
+#include "tests/support/settings_record.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,18 +9,19 @@
 namespace {
 
 TEST(SettingsRecord, HoldsItsStartValuesBeforeAnyReading) {
-    EXPECT_EQ(Settings.logoPath, nullptr);
-    EXPECT_EQ(Settings.openDelay, 0);
-    EXPECT_EQ(Settings.closeDelay, 0);
-    EXPECT_EQ(Settings.stack, 30000);
-    EXPECT_EQ(Settings.barSize, 0);
-    EXPECT_EQ(Settings.time, 1);
-    EXPECT_EQ(Settings.memory, 1);
-    EXPECT_EQ(Settings.showScreens, 1);
-    EXPECT_EQ(Settings.showIcons, 0);
-    EXPECT_EQ(Settings.onlyIcons, 1);
-    EXPECT_EQ(Settings.autoClose, 1);
-    EXPECT_EQ(Settings.showQuit, 1);
+    const SettingsRecord expected = {.logoPath = nullptr,
+                                     .openDelay = 0,
+                                     .closeDelay = 0,
+                                     .stack = 30000,
+                                     .barSize = 0,
+                                     .time = 1,
+                                     .memory = 1,
+                                     .showScreens = 1,
+                                     .showIcons = 0,
+                                     .onlyIcons = 1,
+                                     .autoClose = 1,
+                                     .showQuit = 1};
+    EXPECT_EQ(testing_support::SettingsDifferences(Settings, expected), "");
 }
 
 TEST(ChoiceLabels, AreSpelledAsTheGadgetsShowThem) {

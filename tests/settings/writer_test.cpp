@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/default_settings.h"
+#include "tests/support/settings_record.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,19 +171,7 @@ TEST_F(WriterTest, WhatIsWrittenReadsBackToTheSameRecord) {
 
         Settings = StartSettings;
         LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-        ASSERT_NE(Settings.logoPath, nullptr);
-        EXPECT_EQ(Settings.logoPath, path);
-        EXPECT_EQ(Settings.openDelay, written.openDelay);
-        EXPECT_EQ(Settings.closeDelay, written.closeDelay);
-        EXPECT_EQ(Settings.stack, written.stack);
-        EXPECT_EQ(Settings.barSize, written.barSize);
-        EXPECT_EQ(Settings.time, written.time);
-        EXPECT_EQ(Settings.memory, written.memory);
-        EXPECT_EQ(Settings.showScreens, written.showScreens);
-        EXPECT_EQ(Settings.showIcons, written.showIcons);
-        EXPECT_EQ(Settings.onlyIcons, written.onlyIcons);
-        EXPECT_EQ(Settings.autoClose, written.autoClose);
-        EXPECT_EQ(Settings.showQuit, written.showQuit);
+        EXPECT_EQ(testing_support::SettingsDifferences(Settings, written), "");
         free(written.logoPath);
     }
 }

@@ -4,6 +4,7 @@
 #include "toolkit/requesters.h"
 
 #include "host/dos.h"
+#include "tests/support/fake_asl.h"
 #include "tests/support/interface_swap.h"
 #include "tests/support/temp_root.h"
 #include "toolkit/library_set.h"
@@ -17,92 +18,9 @@
 
 namespace {
 
-// What the fake requester answers and what it was asked.
-struct FakeAslState {
-    bool allocFails = false;
-    BOOL answer = TRUE;
-    std::string drawer;
-    std::string file;
-
-    int allocs = 0;
-    int requests = 0;
-    int frees = 0;
-    std::string title;
-    bool drawersOnlySeen = false;
-    uintptr_t drawersOnly = 99;
-    bool initialDrawerSeen = false;
-    const char *initialDrawer = nullptr;
-    std::vector<Tag> allocTags;   // of the last allocation, in order
-    std::vector<Tag> requestTags; // of the last request, in order
-
-    struct FileRequester requester {};
-    char drawerBuffer[64];
-    char fileBuffer[64];
-};
-FakeAslState Asl;
-
-APTR FakeAllocAslRequest(ULONG type, const struct TagItem *tags) {
-    EXPECT_EQ(type, static_cast<ULONG>(ASL_FileRequest));
-    ++Asl.allocs;
-    Asl.allocTags.clear();
-    for (const TagItem *tag = tags; tag->ti_Tag != TAG_DONE; ++tag) {
-        Asl.allocTags.push_back(tag->ti_Tag);
-    }
-    if (Asl.allocFails) {
-        return nullptr;
-    }
-    return &Asl.requester;
-}
-
-BOOL FakeAslRequest(APTR requester, const struct TagItem *tags) {
-    EXPECT_EQ(requester, &Asl.requester);
-    ++Asl.requests;
-    Asl.requestTags.clear();
-    for (const TagItem *tag = tags; tag->ti_Tag != TAG_DONE; ++tag) {
-        Asl.requestTags.push_back(tag->ti_Tag);
-        switch (tag->ti_Tag) {
-        case ASLFR_TitleText:
-            Asl.title = reinterpret_cast<const char *>(tag->ti_Data);
-            break;
-        case ASLFR_DrawersOnly:
-            Asl.drawersOnlySeen = true;
-            Asl.drawersOnly = tag->ti_Data;
-            break;
-        case ASLFR_InitialDrawer:
-            Asl.initialDrawerSeen = true;
-            Asl.initialDrawer = reinterpret_cast<const char *>(tag->ti_Data);
-            break;
-        default:
-            ADD_FAILURE() << "unexpected tag " << std::hex << tag->ti_Tag;
-        }
-    }
-    snprintf(Asl.drawerBuffer, sizeof Asl.drawerBuffer, "%s", Asl.drawer.c_str());
-    snprintf(Asl.fileBuffer, sizeof Asl.fileBuffer, "%s", Asl.file.c_str());
-    Asl.requester.fr_Drawer = Asl.drawerBuffer;
-    Asl.requester.fr_File = Asl.fileBuffer;
-    return Asl.answer;
-}
-
-// Scribbles over the results, as a freed requester's memory may be reused.
-void FakeFreeAslRequest(APTR requester) {
-    EXPECT_EQ(requester, &Asl.requester);
-    ++Asl.frees;
-    memset(Asl.drawerBuffer, 'X', sizeof Asl.drawerBuffer - 1);
-    memset(Asl.fileBuffer, 'X', sizeof Asl.fileBuffer - 1);
-}
-
 class RequesterTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Asl = FakeAslState{};
-        fake_.AllocAslRequest = FakeAllocAslRequest;
-        fake_.AslRequest = FakeAslRequest;
-        fake_.FreeAslRequest = FakeFreeAslRequest;
-    }
-
-private:
-    AslIFace fake_{};
-    testing_support::InterfaceSwap<AslIFace> swap_{IAsl, &fake_};
+    testing_support::FakeAsl asl_;
 };
 
 TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
@@ -125,13 +43,12 @@ TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string("drawer \"") + row.drawer + "\", file \"" + row.file + "\"");
-        Asl.drawer = row.drawer;
-        Asl.file = row.file;
-        Asl.frees = 0;
+        asl_.answers = {testing_support::AslAnswer{row.drawer, row.file}};
+        asl_.frees = 0;
         char *path = AskFilePath("Pick", nullptr);
         ASSERT_NE(path, nullptr);
         EXPECT_STREQ(path, row.expected); // read after the free: never points into the requester
-        EXPECT_EQ(Asl.frees, 1);
+        EXPECT_EQ(asl_.frees, 1);
         free(path);
     }
 }
@@ -139,57 +56,55 @@ TEST_F(RequesterTest, FilePathJoinsDrawerAndFile) {
 const std::vector<Tag> RequestTagOrder = {ASLFR_TitleText, ASLFR_DrawersOnly, ASLFR_InitialDrawer};
 
 TEST_F(RequesterTest, FileRequesterIsAskedForFilesWithTitleAndDrawer) {
-    Asl.drawer = "Work:";
-    Asl.file = "a";
+    asl_.answers = {testing_support::AslAnswer{"Work:", "a"},
+                    testing_support::AslAnswer{"Work:", "a"}};
     free(AskFilePath("Change startup path", "Work:Pics"));
-    EXPECT_TRUE(Asl.allocTags.empty());
-    EXPECT_EQ(Asl.requestTags, RequestTagOrder);
-    EXPECT_EQ(Asl.title, "Change startup path");
-    EXPECT_TRUE(Asl.drawersOnlySeen);
-    EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(FALSE));
-    EXPECT_TRUE(Asl.initialDrawerSeen);
-    EXPECT_STREQ(Asl.initialDrawer, "Work:Pics");
+    EXPECT_TRUE(asl_.allocTags.empty());
+    EXPECT_EQ(asl_.requestTags, RequestTagOrder);
+    EXPECT_EQ(asl_.title, "Change startup path");
+    EXPECT_EQ(asl_.drawersOnly, static_cast<uintptr_t>(FALSE));
+    ASSERT_TRUE(asl_.initialDrawer.has_value());
+    EXPECT_STREQ(*asl_.initialDrawer, "Work:Pics");
 
+    asl_.initialDrawer.reset();
     free(AskFilePath("Again", nullptr));
-    EXPECT_TRUE(Asl.initialDrawerSeen);
-    EXPECT_EQ(Asl.initialDrawer, nullptr);
+    ASSERT_TRUE(asl_.initialDrawer.has_value());
+    EXPECT_EQ(*asl_.initialDrawer, nullptr);
 }
 
 TEST_F(RequesterTest, DrawerPathIsAnUnchangedCopyOfTheDrawer) {
     const char *drawers[] = {"Work:", "Work:Pics", "", "Pics/"};
     for (const char *drawer : drawers) {
         SCOPED_TRACE(drawer);
-        Asl.drawer = drawer;
-        Asl.file = "ignored";
+        asl_.answers = {testing_support::AslAnswer{drawer, "ignored"}};
         char *path = AskDrawerPath("Drawer", "ENV:");
         ASSERT_NE(path, nullptr);
         EXPECT_STREQ(path, drawer);
         free(path);
-        EXPECT_EQ(Asl.drawersOnly, static_cast<uintptr_t>(TRUE));
-        EXPECT_STREQ(Asl.initialDrawer, "ENV:");
-        EXPECT_TRUE(Asl.allocTags.empty());
-        EXPECT_EQ(Asl.requestTags, RequestTagOrder);
+        EXPECT_EQ(asl_.drawersOnly, static_cast<uintptr_t>(TRUE));
+        ASSERT_TRUE(asl_.initialDrawer.has_value());
+        EXPECT_STREQ(*asl_.initialDrawer, "ENV:");
+        EXPECT_TRUE(asl_.allocTags.empty());
+        EXPECT_EQ(asl_.requestTags, RequestTagOrder);
     }
-    EXPECT_EQ(Asl.frees, Asl.allocs);
+    EXPECT_EQ(asl_.held(), 0);
 }
 
 TEST_F(RequesterTest, CancelGivesNullAndFreesTheRequester) {
-    Asl.answer = FALSE;
-    Asl.drawer = "Work:";
-    Asl.file = "logo.jpg";
+    asl_.answers = {std::nullopt, std::nullopt};
     EXPECT_EQ(AskFilePath("Pick", nullptr), nullptr);
     EXPECT_EQ(AskDrawerPath("Pick", nullptr), nullptr);
-    EXPECT_EQ(Asl.requests, 2);
-    EXPECT_EQ(Asl.frees, 2);
+    EXPECT_EQ(asl_.requests, 2);
+    EXPECT_EQ(asl_.frees, 2);
 }
 
 TEST_F(RequesterTest, FailedAllocationShowsNothing) {
-    Asl.allocFails = true;
+    asl_.allocFails = true;
     EXPECT_EQ(AskFilePath("Pick", nullptr), nullptr);
     EXPECT_EQ(AskDrawerPath("Pick", nullptr), nullptr);
-    EXPECT_EQ(Asl.allocs, 2);
-    EXPECT_EQ(Asl.requests, 0);
-    EXPECT_EQ(Asl.frees, 0);
+    EXPECT_EQ(asl_.allocs, 2);
+    EXPECT_EQ(asl_.requests, 0);
+    EXPECT_EQ(asl_.frees, 0);
 }
 
 } // namespace
