@@ -110,8 +110,8 @@ struct Standing {
 };
 
 void PrintTo(const Standing &standing, std::ostream *out) {
-    *out << "file " << standing.file << ", mode " << std::oct << standing.mode << std::dec
-         << ", \"" << standing.bytes << '"';
+    *out << "file " << standing.file << ", mode " << std::oct << standing.mode << std::dec << ", \""
+         << standing.bytes << '"';
 }
 
 std::map<std::string, Standing> WhatStands(const fs::path &folder) {
