@@ -116,37 +116,43 @@ static int32_t ReadNumber(const char *text, const char *end, int32_t *number) {
 enum { KeyCount = sizeof SettingsKeys / sizeof SettingsKeys[0] - 1 };
 
 /* The file is read in large blocks; each piece, a line or the 999 characters a line's piece
-   holds at most, is handled where it stands in the block. KeySlack bytes after the text are
-   zeros, so a key can be compared a word at a time past the end of the last piece. */
+   holds at most, is handled where it stands in the block. KeySlack bytes follow the text: a
+   newline, which ends the search for the last piece's end, then zeros, so that a piece's first
+   sixteen bytes can be looked at a word at a time up to the end of the text. */
 enum { ReadBlockSize = 1 << 16, KeySlack = 16 };
 
 /* A key as the reader compares it: two words of its bytes in lower case, of the bits a letter's
    case sets, and of the bytes that are the key's. A piece's first sixteen bytes, or-ed with the
-   case bits, equal the key's in its bytes exactly when the piece begins with the key in any
-   letter case (only A to Z fold). No key holds a newline or a NUL, so a piece that ends before
-   the key does never matches. */
+   case bits and masked to the key's bytes, equal the key's exactly when the piece begins with
+   the key in any letter case (only A to Z fold). No key holds a newline or a NUL, so a piece
+   that ends before the key does never matches. */
 struct KeyMatch {
     uint64_t lower[2];
     uint64_t caseBits[2];
     uint64_t used[2];
-    size_t length;
-    KeyKind kind;
-    int8_t next; /* another key of the same first two bytes, -1 for none */
+    /* Where the last piece of the key begins since the block last moved, or NULL: the last line
+       of a key decides, so only it is taken. */
+    const char *pending;
+    uint8_t length;
+    int8_t number;   /* a number key: a value that holds no number is passed over */
+    int8_t twoWords; /* longer than a word */
+    int8_t next;     /* another key of the same first two bytes, -1 for none */
 };
 
-/* The value of the last line of each key since the block last moved: the last line of a key
-   decides, so only it is taken. */
-struct PendingValue {
-    const char *value; /* NULL: none */
-    size_t length;
-};
+/* The five low bits of a piece's first two bytes, which are the same in either case of a
+   letter, pick the keys it may begin with: one, or the few that share them. */
+enum { FirstBytesMask = 0x1f1f };
 
-/* A piece's first two bytes pick the key it may begin with, or the few that share them. */
 struct KeyTable {
     KeyMatch keys[KeyCount];
-    int8_t byFirstBytes[256][256]; /* the first key of the two bytes, -1 for none */
-    PendingValue pending[KeyCount];
+    int8_t byFirstBytes[FirstBytesMask + 1]; /* the first key of the bits, -1 for none */
 };
+
+static uint16_t FirstBytes(const char *piece) {
+    uint16_t bytes;
+    memcpy(&bytes, piece, sizeof bytes);
+    return (uint16_t)(bytes & FirstBytesMask);
+}
 
 static void PrepareKeyTable(KeyTable *table) {
     memset(table->byFirstBytes, -1, sizeof table->byFirstBytes);
@@ -164,85 +170,28 @@ static void PrepareKeyTable(KeyTable *table) {
         memcpy(match->lower, lower, sizeof lower);
         memcpy(match->caseBits, caseBits, sizeof caseBits);
         memcpy(match->used, used, sizeof used);
-        match->length = key->length;
-        match->kind = key->kind;
-        match->next = table->byFirstBytes[lower[0]][lower[1]];
-        /* Both bytes in either case: every key begins with two letters. */
-        for (int cases = 0; cases < 4; cases++) {
-            unsigned char first = (unsigned char)(lower[0] - ((cases & 1) ? caseBits[0] : 0));
-            unsigned char second = (unsigned char)(lower[1] - ((cases & 2) ? caseBits[1] : 0));
-            table->byFirstBytes[first][second] = (int8_t)row;
-        }
-        table->pending[row].value = NULL;
+        match->pending = NULL;
+        match->length = (uint8_t)key->length;
+        match->number = key->kind == NumberKey;
+        match->twoWords = key->length > sizeof(uint64_t);
+        uint16_t first = FirstBytes((const char *)lower);
+        match->next = table->byFirstBytes[first];
+        table->byFirstBytes[first] = (int8_t)row;
     }
 }
 
-static int32_t KeyBegins(const KeyMatch *key, const char *line) {
+/* The key the piece begins with, or NULL. */
+static KeyMatch *KeyOf(KeyTable *table, const char *piece) {
     uint64_t head[2];
-    memcpy(head, line, sizeof head);
-    return ((((head[0] | key->caseBits[0]) ^ key->lower[0]) & key->used[0]) |
-            (((head[1] | key->caseBits[1]) ^ key->lower[1]) & key->used[1])) == 0;
-}
-
-/* Whether a number starts the value as "%i" reads one: blanks, a sign, then a digit. */
-static int32_t HoldsNumber(const char *text, size_t length) {
-    if (length > 0 && *text >= '0' && *text <= '9') {
-        return 1;
+    memcpy(head, piece, sizeof head);
+    for (int row = table->byFirstBytes[FirstBytes(piece)]; row >= 0; row = table->keys[row].next) {
+        KeyMatch *key = &table->keys[row];
+        if (((head[0] | key->caseBits[0]) & key->used[0]) == key->lower[0] &&
+            (!key->twoWords || ((head[1] | key->caseBits[1]) & key->used[1]) == key->lower[1])) {
+            return key;
+        }
     }
-    int32_t negative = 0;
-    const char *p = NumberStart(text, text + length, &negative);
-    return p < text + length && *p >= '0' && *p <= '9';
-}
-
-/* Takes the last value of each key into Settings, and forgets them. */
-static void TakePendingValues(KeyTable *table) {
-    for (int row = 0; row < KeyCount; row++) {
-        PendingValue *pending = &table->pending[row];
-        const SettingsKey *key = &SettingsKeys[row];
-        if (pending->value == NULL) {
-            continue;
-        }
-        int32_t number = 0;
-        switch (key->kind) {
-        case LogoKey: {
-            /* A NUL byte ends the line's text, as it ends any text. */
-            const char *nul = (const char *)memchr(pending->value, '\0', pending->length);
-            size_t length = nul != NULL ? (size_t)(nul - pending->value) : pending->length;
-            free(Settings.logoPath);
-            Settings.logoPath = CopyText(pending->value, length);
-            break;
-        }
-        case ChoiceKey:
-            *key->field = LabelIndexFor(key->labels, pending->value, pending->length);
-            break;
-        case NumberKey:
-            if (ReadNumber(pending->value, pending->value + pending->length, &number)) {
-                *key->field = number;
-            }
-            break;
-        }
-        pending->value = NULL;
-    }
-}
-
-/* Handles one piece of length characters, its newline included when it has one: the key its
-   first "=" ends, if it is one of the table's, and the value after it. */
-static void ReadSettingsLine(KeyTable *table, const char *line, size_t length, int32_t newline) {
-    for (int row = table->byFirstBytes[(unsigned char)line[0]][(unsigned char)line[1]]; row >= 0;
-         row = table->keys[row].next) {
-        const KeyMatch *key = &table->keys[row];
-        if (!KeyBegins(key, line)) {
-            continue;
-        }
-        const char *value = line + key->length;
-        size_t valueLength = length - key->length - (size_t)newline;
-        /* A value that holds no number leaves the field as it was: an earlier one decides. */
-        if (key->kind != NumberKey || HoldsNumber(value, valueLength)) {
-            table->pending[row].value = value;
-            table->pending[row].length = valueLength;
-        }
-        return;
-    }
+    return NULL;
 }
 
 /* Where the first newline lies among the eight bytes of word, in their order in memory; 8 when
@@ -262,24 +211,112 @@ static size_t NewlineIn(uint64_t word) {
 #endif
 }
 
-/* The newline that ends the piece at from within room characters, or NULL. Most lines are
-   short: their first sixteen bytes are looked at a word at a time, the rest by memchr. */
-static const char *FindNewline(const char *from, size_t room) {
-    uint64_t head[2];
-    memcpy(head, from, sizeof head);
-    size_t at = NewlineIn(head[0]);
-    if (at == 8) {
-        at = 8 + NewlineIn(head[1]);
+/* The last character of the piece at piece: its newline, which may be the one after the text at
+   stop, or its SettingsLineMax-th character. The newline is looked for from, within the piece
+   and no further than its first eight characters past them, where it is for most lines: the
+   first word there, then memchr for the rest. */
+static const char *PieceLast(const char *piece, const char *from, const char *stop) {
+    uint64_t word;
+    memcpy(&word, from, sizeof word);
+    size_t at = NewlineIn(word);
+    if (at < 8) {
+        return from + at;
     }
-    if (at < 16) {
-        return at < room ? from + at : NULL;
+    /* The newline at stop lies past the word. */
+    size_t room = (size_t)(stop + 1 - piece);
+    if (room > (size_t)SettingsLineMax) {
+        room = SettingsLineMax;
     }
-    return room > 16 ? (const char *)memchr(from + 16, '\n', room - 16) : NULL;
+    const char *newline = (const char *)memchr(from + 8, '\n', room - (size_t)(from + 8 - piece));
+    return newline != NULL ? newline : piece + SettingsLineMax - 1;
 }
 
-/* Reads the file's pieces exactly as fgets would cut them into a buffer of SettingsLineMax + 1
-   characters: a piece ends after its newline or after SettingsLineMax characters. A piece never
-   straddles the end of the block: what is left of the block moves to its start first. */
+/* Where the text of a piece ends, given its last character: before its newline, or after the
+   last character of a piece that has none. */
+static const char *TextEnd(const char *last) {
+    return *last == '\n' ? last : last + 1;
+}
+
+/* Whether a number starts the value, up to end, as "%i" reads one: blanks, a sign, then a
+   digit. */
+static int32_t HoldsNumber(const char *value, const char *end) {
+    int32_t negative = 0;
+    const char *p = NumberStart(value, end, &negative);
+    return p < end && *p >= '0' && *p <= '9';
+}
+
+/* Notes the piece at piece, which begins with key and ends with last, as the key's last. A value
+   that holds no number leaves a number's field as it was: an earlier one decides. The value's
+   first character is in the piece, its newline if nothing else. */
+static void NoteKeyPiece(KeyMatch *key, const char *piece, const char *last) {
+    const char *value = piece + key->length;
+    if (!key->number || (unsigned char)(*value - '0') <= 9 || HoldsNumber(value, TextEnd(last))) {
+        key->pending = piece;
+    }
+}
+
+/* Takes the value of the last piece of each key into Settings, and forgets them. */
+static void TakePendingValues(KeyTable *table, const char *stop) {
+    for (int row = 0; row < KeyCount; row++) {
+        KeyMatch *match = &table->keys[row];
+        const SettingsKey *key = &SettingsKeys[row];
+        if (match->pending == NULL) {
+            continue;
+        }
+        const char *value = match->pending + key->length;
+        size_t length = (size_t)(TextEnd(PieceLast(match->pending, value, stop)) - value);
+        int32_t number = 0;
+        switch (key->kind) {
+        case LogoKey: {
+            /* A NUL byte ends the line's text, as it ends any text. */
+            const char *nul = (const char *)memchr(value, '\0', length);
+            free(Settings.logoPath);
+            Settings.logoPath = CopyText(value, nul != NULL ? (size_t)(nul - value) : length);
+            break;
+        }
+        case ChoiceKey:
+            *key->field = LabelIndexFor(key->labels, value, length);
+            break;
+        case NumberKey:
+            if (ReadNumber(value, value + length, &number)) {
+                *key->field = number;
+            }
+            break;
+        }
+        match->pending = NULL;
+    }
+}
+
+/* Reads the pieces of the text from piece up to stop, past which a newline and zeros stand,
+   exactly as fgets would cut them into a buffer of SettingsLineMax + 1 characters: a piece ends
+   after its newline or after SettingsLineMax characters. The text's last piece, which ends at
+   stop without a newline, is read when the file ends there (atEnd); otherwise the rest of the
+   file may lengthen it, and it is left for the next block. Where the pieces left off: stop, or
+   that last piece. */
+static const char *ReadBlockPieces(KeyTable *table, const char *piece, const char *stop,
+                                   int32_t atEnd) {
+    for (;;) {
+        /* A key holds no newline: the piece's goes on past it. */
+        KeyMatch *key = KeyOf(table, piece);
+        const char *last = PieceLast(piece, key != NULL ? piece + key->length : piece, stop);
+        if (last == stop) {
+            if (!atEnd || piece == stop) {
+                return piece;
+            }
+            if (key != NULL) {
+                NoteKeyPiece(key, piece, last);
+            }
+            return stop;
+        }
+        if (key != NULL) {
+            NoteKeyPiece(key, piece, last);
+        }
+        piece = last + 1;
+    }
+}
+
+/* Reads the file's pieces a block at a time. A piece never straddles the end of the block: what
+   is left of the block moves to its start first. */
 static int32_t ReadSettingsPieces(FILE *file, char *block) {
     KeyTable *table = (KeyTable *)malloc(sizeof(KeyTable));
     if (table == NULL) {
@@ -287,32 +324,22 @@ static int32_t ReadSettingsPieces(FILE *file, char *block) {
         return 0;
     }
     PrepareKeyTable(table);
-    size_t start = 0;
-    size_t end = 0;
-    int32_t atEnd = 0;
+    size_t left = 0;
     for (;;) {
-        size_t left = end - start;
-        const char *from = block + start;
-        size_t room = left < (size_t)SettingsLineMax ? left : (size_t)SettingsLineMax;
-        const char *newline = left > 0 ? FindNewline(from, room) : NULL;
-        if (newline != NULL || left >= (size_t)SettingsLineMax || (atEnd && left > 0)) {
-            size_t length = newline != NULL ? (size_t)(newline - from) + 1 : room;
-            ReadSettingsLine(table, from, length, newline != NULL);
-            start += length;
-            continue;
-        }
+        size_t end = left + fread(block + left, 1, ReadBlockSize - left, file);
+        int32_t atEnd = end == left;
+        block[end] = '\n';
+        memset(block + end + 1, 0, KeySlack - 1);
+        const char *stop = block + end;
+        const char *rest = ReadBlockPieces(table, block, stop, atEnd);
+        /* The values looked at so far lie in what moves. */
+        TakePendingValues(table, stop);
         if (atEnd) {
             break;
         }
-        /* The values looked at so far lie in what moves. */
-        TakePendingValues(table);
-        memmove(block, from, left);
-        start = 0;
-        end = left + fread(block + left, 1, ReadBlockSize - left, file);
-        atEnd = end == left;
-        memset(block + end, 0, KeySlack);
+        left = (size_t)(stop - rest);
+        memmove(block, rest, left);
     }
-    TakePendingValues(table);
     free(table);
     return !ferror(file);
 }
