@@ -116,36 +116,44 @@ static int32_t ReadNumber(const char *text, const char *end, int32_t *number) {
 enum { KeyCount = sizeof SettingsKeys / sizeof SettingsKeys[0] - 1 };
 
 /* The file is read in large blocks; each piece, a line or the 999 characters a line's piece
-   holds at most, is handled where it stands in the block. KeySlack bytes follow the text: a
-   newline, which ends the search for the last piece's end, then zeros, so that a piece's first
-   sixteen bytes can be looked at a word at a time up to the end of the text. */
-enum { ReadBlockSize = 1 << 16, KeySlack = 16 };
+   holds at most, is handled where it stands in the block. KeySlack bytes follow the text, so
+   that it can be looked at a word at a time, and a piece's first sixteen bytes, up to its end:
+   zeros while the pieces are cut, then a newline in the first, which ends the search for the
+   last piece's end. */
+enum { ReadBlockSize = 1 << 16, KeySlack = 32 };
 
-/* A key as the reader compares it: two words of its bytes in lower case, of the bits a letter's
-   case sets, and of the bytes that are the key's. A piece's first sixteen bytes, or-ed with the
-   case bits and masked to the key's bytes, equal the key's exactly when the piece begins with
-   the key in any letter case (only A to Z fold). No key holds a newline or a NUL, so a piece
-   that ends before the key does never matches. */
+/* A key as the reader compares it: two words of its bytes, letters in lower case, and of the
+   bits of them that a piece's first sixteen bytes must hold too: all of the key's bytes but a
+   letter's case bit. So a piece begins with the key in any letter case (only A to Z fold) exactly
+   when those bits of its first sixteen bytes equal the key's. No key holds a newline or a NUL, so
+   a piece that ends before the key does never matches. */
 struct KeyMatch {
     uint64_t lower[2];
-    uint64_t caseBits[2];
-    uint64_t used[2];
-    /* Where the last piece of the key begins since the block last moved, or NULL: the last line
-       of a key decides, so only it is taken. */
-    const char *pending;
-    uint8_t length;
-    int8_t number;   /* a number key: a value that holds no number is passed over */
-    int8_t twoWords; /* longer than a word */
-    int8_t next;     /* another key of the same first two bytes, -1 for none */
+    uint64_t mask[2];
 };
+
+/* A key longer than a word has its second word compared; a piece of a number key is noted only
+   when its value holds a number. Most keys need neither. */
+enum KeyLooks { SecondWord = 1, HoldsNumberLook = 2 };
 
 /* The five low bits of a piece's first two bytes, which are the same in either case of a
    letter, pick the keys it may begin with: one, or the few that share them. */
 enum { FirstBytesMask = 0x1f1f };
 
+/* The keys by row of SettingsKeys, each row's parts side by side. */
 struct KeyTable {
     KeyMatch keys[KeyCount];
+    /* Where the last piece of the key begins since the block last moved, or NULL: the last line
+       of a key decides, so only it is taken. */
+    const char *pending[KeyCount];
+    uint8_t length[KeyCount];
+    uint8_t looks[KeyCount]; /* what more a piece of the key is looked at for, of KeyLooks */
+    int8_t next[KeyCount];   /* another key of the same first two bytes, -1 for none */
+    uint16_t firstBytes[KeyCount];
     int8_t byFirstBytes[FirstBytesMask + 1]; /* the first key of the bits, -1 for none */
+    /* The last piece of the block that begins with the bits, or NULL; kept for the keys' bits
+       alone, and only they are ever set to NULL or read. */
+    const char *lastByFirstBytes[FirstBytesMask + 1];
 };
 
 static uint16_t FirstBytes(const char *piece) {
@@ -158,56 +166,66 @@ static void PrepareKeyTable(KeyTable *table) {
     memset(table->byFirstBytes, -1, sizeof table->byFirstBytes);
     for (int row = KeyCount - 1; row >= 0; row--) {
         const SettingsKey *key = &SettingsKeys[row];
-        KeyMatch *match = &table->keys[row];
         unsigned char lower[16] = {0};
-        unsigned char caseBits[16] = {0};
-        unsigned char used[16] = {0};
+        unsigned char mask[16] = {0};
         for (size_t i = 0; i < key->length; i++) {
             lower[i] = (unsigned char)FoldLetter(key->key[i]);
-            caseBits[i] = lower[i] >= 'a' && lower[i] <= 'z' ? 0x20 : 0;
-            used[i] = 0xff;
+            mask[i] = lower[i] >= 'a' && lower[i] <= 'z' ? 0xdf : 0xff;
         }
-        memcpy(match->lower, lower, sizeof lower);
-        memcpy(match->caseBits, caseBits, sizeof caseBits);
-        memcpy(match->used, used, sizeof used);
-        match->pending = NULL;
-        match->length = (uint8_t)key->length;
-        match->number = key->kind == NumberKey;
-        match->twoWords = key->length > sizeof(uint64_t);
+        memcpy(table->keys[row].lower, lower, sizeof lower);
+        memcpy(table->keys[row].mask, mask, sizeof mask);
+        table->pending[row] = NULL;
+        table->length[row] = (uint8_t)key->length;
+        table->looks[row] = (uint8_t)((key->length > sizeof(uint64_t) ? SecondWord : 0) |
+                                      (key->kind == NumberKey ? HoldsNumberLook : 0));
         uint16_t first = FirstBytes((const char *)lower);
-        match->next = table->byFirstBytes[first];
+        table->firstBytes[row] = first;
+        table->next[row] = table->byFirstBytes[first];
         table->byFirstBytes[first] = (int8_t)row;
+        table->lastByFirstBytes[first] = NULL;
     }
 }
 
-/* The key the piece begins with, or NULL. */
-static KeyMatch *KeyOf(KeyTable *table, const char *piece) {
+/* The row of the key the piece begins with, or -1. */
+static int KeyOf(const KeyTable *table, const char *piece) {
     uint64_t head[2];
     memcpy(head, piece, sizeof head);
-    for (int row = table->byFirstBytes[FirstBytes(piece)]; row >= 0; row = table->keys[row].next) {
-        KeyMatch *key = &table->keys[row];
-        if (((head[0] | key->caseBits[0]) & key->used[0]) == key->lower[0] &&
-            (!key->twoWords || ((head[1] | key->caseBits[1]) & key->used[1]) == key->lower[1])) {
-            return key;
+    int row = table->byFirstBytes[FirstBytes(piece)];
+    while (row >= 0) {
+        const KeyMatch *key = &table->keys[row];
+        if (((head[0] ^ key->lower[0]) & key->mask[0]) == 0 &&
+            ((table->looks[row] & SecondWord) == 0 ||
+             ((head[1] ^ key->lower[1]) & key->mask[1]) == 0)) {
+            break;
         }
+        row = table->next[row];
     }
-    return NULL;
+    return row;
 }
 
-/* Where the first newline lies among the eight bytes of word, in their order in memory; 8 when
-   none is there. */
-static size_t NewlineIn(uint64_t word) {
-    const uint64_t ones = 0x0101010101010101ULL;
-    uint64_t x = word ^ (ones * '\n');
+/* The newlines among the eight bytes of word, each marked by the high bit of its byte. */
+static uint64_t NewlineMarks(uint64_t word) {
+    const uint64_t low = 0x7f7f7f7f7f7f7f7fULL;
+    uint64_t x = word ^ 0x0a0a0a0a0a0a0a0aULL;
+    /* Each byte on its own, so that no borrow marks a byte that is not a newline. */
+    return ~(((x & low) + low) | x | low);
+}
+
+/* Where the first of the marks lies among the bytes of their word, in their order in memory. */
+static size_t FirstMark(uint64_t marks) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    /* Each byte on its own: a borrow would mark a byte before the first newline. */
-    const uint64_t low = ones * 0x7f;
-    uint64_t zero = ~(((x & low) + low) | x | low);
-    return zero == 0 ? 8 : (size_t)__builtin_clzll(zero) / 8;
+    return (size_t)((unsigned)__builtin_clzll(marks) >> 3);
 #else
-    /* A borrow marks bytes only after the first newline, which comes first in memory. */
-    uint64_t zero = (x - ones) & ~x & (ones * 0x80);
-    return zero == 0 ? 8 : (size_t)__builtin_ctzll(zero) / 8;
+    return (size_t)((unsigned)__builtin_ctzll(marks) >> 3);
+#endif
+}
+
+/* The marks without their first. */
+static uint64_t WithoutFirstMark(uint64_t marks) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return marks & ~(0x8000000000000000ULL >> __builtin_clzll(marks));
+#else
+    return marks & (marks - 1);
 #endif
 }
 
@@ -218,9 +236,9 @@ static size_t NewlineIn(uint64_t word) {
 static const char *PieceLast(const char *piece, const char *from, const char *stop) {
     uint64_t word;
     memcpy(&word, from, sizeof word);
-    size_t at = NewlineIn(word);
-    if (at < 8) {
-        return from + at;
+    uint64_t marks = NewlineMarks(word);
+    if (marks != 0) {
+        return from + FirstMark(marks);
     }
     /* The newline at stop lies past the word. */
     size_t room = (size_t)(stop + 1 - piece);
@@ -245,26 +263,27 @@ static int32_t HoldsNumber(const char *value, const char *end) {
     return p < end && *p >= '0' && *p <= '9';
 }
 
-/* Notes the piece at piece, which begins with key and ends with last, as the key's last. A value
-   that holds no number leaves a number's field as it was: an earlier one decides. The value's
-   first character is in the piece, its newline if nothing else. */
-static void NoteKeyPiece(KeyMatch *key, const char *piece, const char *last) {
-    const char *value = piece + key->length;
-    if (!key->number || (unsigned char)(*value - '0') <= 9 || HoldsNumber(value, TextEnd(last))) {
-        key->pending = piece;
+/* Notes the piece at piece, which begins with the key of row and ends with last, as the key's
+   last. A value that holds no number leaves a number's field as it was: an earlier one decides.
+   The value's first character is in the piece, its newline if nothing else. */
+static void NoteKeyPiece(KeyTable *table, int row, const char *piece, const char *last) {
+    const char *value = piece + table->length[row];
+    if ((table->looks[row] & HoldsNumberLook) == 0 || (unsigned char)(*value - '0') <= 9 ||
+        HoldsNumber(value, TextEnd(last))) {
+        table->pending[row] = piece;
     }
 }
 
 /* Takes the value of the last piece of each key into Settings, and forgets them. */
 static void TakePendingValues(KeyTable *table, const char *stop) {
     for (int row = 0; row < KeyCount; row++) {
-        KeyMatch *match = &table->keys[row];
+        const char *piece = table->pending[row];
         const SettingsKey *key = &SettingsKeys[row];
-        if (match->pending == NULL) {
+        if (piece == NULL) {
             continue;
         }
-        const char *value = match->pending + key->length;
-        size_t length = (size_t)(TextEnd(PieceLast(match->pending, value, stop)) - value);
+        const char *value = piece + key->length;
+        size_t length = (size_t)(TextEnd(PieceLast(piece, value, stop)) - value);
         int32_t number = 0;
         switch (key->kind) {
         case LogoKey: {
@@ -283,7 +302,7 @@ static void TakePendingValues(KeyTable *table, const char *stop) {
             }
             break;
         }
-        match->pending = NULL;
+        table->pending[row] = NULL;
     }
 }
 
@@ -296,23 +315,103 @@ static void TakePendingValues(KeyTable *table, const char *stop) {
 static const char *ReadBlockPieces(KeyTable *table, const char *piece, const char *stop,
                                    int32_t atEnd) {
     for (;;) {
-        /* A key holds no newline: the piece's goes on past it. */
-        KeyMatch *key = KeyOf(table, piece);
-        const char *last = PieceLast(piece, key != NULL ? piece + key->length : piece, stop);
-        if (last == stop) {
-            if (!atEnd || piece == stop) {
-                return piece;
+        int row = KeyOf(table, piece);
+        if (row < 0) {
+            const char *last = PieceLast(piece, piece, stop);
+            if (last == stop) {
+                return atEnd ? stop : piece;
             }
-            if (key != NULL) {
-                NoteKeyPiece(key, piece, last);
-            }
-            return stop;
+            piece = last + 1;
+            continue;
         }
-        if (key != NULL) {
-            NoteKeyPiece(key, piece, last);
+        /* A key holds no newline: the piece's goes on past it. */
+        const char *last = PieceLast(piece, piece + table->length[row], stop);
+        if (last == stop && !atEnd) {
+            return piece;
+        }
+        NoteKeyPiece(table, row, piece, last);
+        if (last == stop) {
+            return stop;
         }
         piece = last + 1;
     }
+}
+
+/* Cuts the pieces of the text from piece up to stop as ReadBlockPieces does and leaves off where
+   it does, noting for the first two bytes of each piece the last piece that begins with them,
+   which is most often the last piece of the key of those bytes. The text is looked at a word at a
+   time, a newline in a word ending a piece, with zeros at stop and past it rather than a newline:
+   the text ends where two words go by without one, as a long piece does, whose rest memchr looks
+   through. */
+static const char *NoteLastByFirstBytes(KeyTable *table, const char *piece, const char *stop,
+                                        int32_t atEnd) {
+    const char **lastBy = table->lastByFirstBytes;
+    const char *at = piece;
+    for (;;) {
+        uint64_t word;
+        memcpy(&word, at, sizeof word);
+        uint64_t marks = NewlineMarks(word);
+        if (marks == 0) {
+            memcpy(&word, at + sizeof word, sizeof word);
+            marks = NewlineMarks(word);
+            at += sizeof word;
+        }
+        if (marks == 0) {
+            at += sizeof word;
+            int32_t whole = stop - piece >= SettingsLineMax;
+            const char *limit = whole ? piece + SettingsLineMax : stop;
+            const char *last =
+                at < limit ? (const char *)memchr(at, '\n', (size_t)(limit - at)) : NULL;
+            if (last == NULL) {
+                if (!whole) {
+                    break;
+                }
+                last = piece + SettingsLineMax - 1;
+            }
+            lastBy[FirstBytes(piece)] = piece;
+            piece = last + 1;
+            at = piece;
+            continue;
+        }
+        do {
+            lastBy[FirstBytes(piece)] = piece;
+            piece = at + FirstMark(marks) + 1;
+            marks = WithoutFirstMark(marks);
+        } while (marks != 0);
+        at += sizeof word;
+    }
+    if (!atEnd) {
+        return piece;
+    }
+    if (piece != stop) {
+        lastBy[FirstBytes(piece)] = piece;
+    }
+    return stop;
+}
+
+/* Takes the last piece of each key's first two bytes as the key's last, and forgets them. 0 when
+   that is not known to be the key's last piece: another key shares the bytes, the piece is not
+   the key's, or it holds no number where the key's value is one. The block's pieces are then read
+   one by one. */
+static int32_t TakeLastByFirstBytes(KeyTable *table, const char *stop) {
+    int32_t known = 1;
+    for (int row = 0; row < KeyCount; row++) {
+        const char **lastBy = &table->lastByFirstBytes[table->firstBytes[row]];
+        const char *piece = *lastBy;
+        if (piece == NULL) {
+            continue;
+        }
+        *lastBy = NULL;
+        int32_t shared =
+            table->byFirstBytes[table->firstBytes[row]] != row || table->next[row] >= 0;
+        if (shared || KeyOf(table, piece) != row) {
+            known = 0;
+            continue;
+        }
+        NoteKeyPiece(table, row, piece, PieceLast(piece, piece + table->length[row], stop));
+        known = known && table->pending[row] == piece;
+    }
+    return known;
 }
 
 /* Reads the file's pieces a block at a time. A piece never straddles the end of the block: what
@@ -328,10 +427,13 @@ static int32_t ReadSettingsPieces(FILE *file, char *block) {
     for (;;) {
         size_t end = left + fread(block + left, 1, ReadBlockSize - left, file);
         int32_t atEnd = end == left;
-        block[end] = '\n';
-        memset(block + end + 1, 0, KeySlack - 1);
+        memset(block + end, 0, KeySlack);
         const char *stop = block + end;
-        const char *rest = ReadBlockPieces(table, block, stop, atEnd);
+        const char *rest = NoteLastByFirstBytes(table, block, stop, atEnd);
+        block[end] = '\n';
+        if (!TakeLastByFirstBytes(table, stop)) {
+            ReadBlockPieces(table, block, stop, atEnd);
+        }
         /* The values looked at so far lie in what moves. */
         TakePendingValues(table, stop);
         if (atEnd) {
