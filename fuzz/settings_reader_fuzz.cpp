@@ -1,8 +1,8 @@
-// Fuzzes the settings reader and writer: any input must load without a fault, and the file the
-// writer makes of what was read must read back to the same record. The same input also makes a
-// record of its own, with a logo path of up to a few thousand characters of any kind: the writer
-// either writes it so that it reads back whole, or, when its line cannot carry the path, fails
-// and keeps the file that was there.
+// Fuzzes the settings reader and writer: any input must load without a fault and give the record
+// that a plain reading of its lines gives, and the file the writer makes of what was read must
+// read back to the same record. The same input also makes a record of its own, with a logo path
+// of up to a few thousand characters of any kind: the writer either writes it so that it reads
+// back whole, or, when its line cannot carry the path, fails and keeps the file that was there.
 #include "settings/settings.h"
 #include "tests/support/settings_record.h"
 
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,77 @@ SettingsRecord RecordOf(const uint8_t *data, size_t size, std::string &logo) {
     logo.assign(reinterpret_cast<const char *>(data + at), size - at);
     logo.resize(std::strlen(logo.c_str()));
     record.logoPath = logo.data();
+    return record;
+}
+
+// The record that reading data gives over start, done plainly: each piece that a buffer of 1000
+// bytes takes of a line in turn, as text up to its first NUL, without its newline, split at its
+// first "=", its key compared whole with each key's in any case, and a number's value read by
+// strtol, clamped to 32 bits and passed over when it holds no number. The logo path is left in
+// logo.
+SettingsRecord ReadPlainly(const uint8_t *data, size_t size, SettingsRecord start,
+                           std::string &logo) {
+    SettingsRecord record = start;
+    logo = start.logoPath != nullptr ? start.logoPath : "gfx/logo.jpg";
+    record.openDelay = 25;
+    record.stack = 30000;
+    record.time = 0;
+    record.barSize = 0;
+    const struct {
+        const char *key;
+        const char *const *labels; // nullptr for the logo path and the numbers
+        int32_t *field;            // nullptr for the logo path
+    } keys[] = {
+        {"LOGO=", nullptr, nullptr},
+        {"Bar size=", BarSizeLabels, &record.barSize},
+        {"Time=", OffOnLabels, &record.time},
+        {"Memory=", MemoryLabels, &record.memory},
+        {"Show Screens=", OffOnLabels, &record.showScreens},
+        {"Show Quit=", OffOnLabels, &record.showQuit},
+        {"Show Icons=", OffOnLabels, &record.showIcons},
+        {"Only Icons=", OnlyIconsLabels, &record.onlyIcons},
+        {"Auto Close=", AutoCloseLabels, &record.autoClose},
+        {"Open Delay=", nullptr, &record.openDelay},
+        {"Close Delay=", nullptr, &record.closeDelay},
+        {"STACK=", nullptr, &record.stack},
+    };
+    for (size_t at = 0; at < size;) {
+        size_t length = 0;
+        while (at + length < size && length < SettingsLineMax &&
+               (length == 0 || data[at + length - 1] != '\n')) {
+            ++length;
+        }
+        std::string line(reinterpret_cast<const char *>(data + at), length);
+        at += length;
+        line.resize(std::strlen(line.c_str()));
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(0, equals + 1), value = line.substr(equals + 1);
+        for (const auto &row : keys) {
+            if (key.size() != std::strlen(row.key) || strcasecmp(key.c_str(), row.key) != 0) {
+                continue;
+            }
+            if (row.field == nullptr) {
+                logo = value;
+            } else if (row.labels != nullptr) {
+                *row.field = LabelIndex(row.labels, value.c_str());
+            } else {
+                char *end = nullptr;
+                long long number = std::strtoll(value.c_str(), &end, 0);
+                if (end != value.c_str()) {
+                    *row.field = static_cast<int32_t>(number > INT32_MAX   ? INT32_MAX
+                                                      : number < INT32_MIN ? INT32_MIN
+                                                                           : number);
+                }
+            }
+            break;
+        }
+    }
     return record;
 }
 
@@ -125,6 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LoadSettings(InputPath.c_str());
     SettingsRecord read = Settings;
     std::string logo = read.logoPath != nullptr ? read.logoPath : "";
+    std::string plainLogo;
+    SettingsRecord plain = ReadPlainly(data, size, StartValues, plainLogo);
+    plain.logoPath = plainLogo.data();
+    if (!testing_support::SettingsDifferences(read, plain).empty()) {
+        std::abort();
+    }
 
     if (WriteSettings(LiveSettings) != 1) {
         std::abort();

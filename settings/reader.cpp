@@ -116,170 +116,306 @@ static int32_t ReadNumber(const char *text, const char *end, int32_t *number) {
 enum { KeyCount = sizeof SettingsKeys / sizeof SettingsKeys[0] - 1 };
 
 /* The file is read in large blocks; each piece, a line or the 999 characters a line's piece
-   holds at most, is handled where it stands in the block. KeySlack bytes after the text are
-   zeros, so a key can be compared a word at a time past the end of the last piece. */
-enum { ReadBlockSize = 1 << 16, KeySlack = 16 };
+   holds at most, is handled where it stands in the block. KeySlack bytes follow the text, so
+   that it can be looked at a word at a time, and a piece's first sixteen bytes, up to its end:
+   zeros while the pieces are cut, then a newline in the first, which ends the search for the
+   last piece's end. */
+enum { ReadBlockSize = 1 << 16, KeySlack = 32 };
 
-/* A key as the reader compares it: two words of its bytes in lower case, of the bits a letter's
-   case sets, and of the bytes that are the key's. A piece's first sixteen bytes, or-ed with the
-   case bits, equal the key's in its bytes exactly when the piece begins with the key in any
-   letter case (only A to Z fold). No key holds a newline or a NUL, so a piece that ends before
-   the key does never matches. */
+/* A key as the reader compares it: two words of its bytes, letters in lower case, and of the
+   bits of them that a piece's first sixteen bytes must hold too: all of the key's bytes but a
+   letter's case bit. So a piece begins with the key in any letter case (only A to Z fold) exactly
+   when those bits of its first sixteen bytes equal the key's. No key holds a newline or a NUL, so
+   a piece that ends before the key does never matches. */
 struct KeyMatch {
     uint64_t lower[2];
-    uint64_t caseBits[2];
-    uint64_t used[2];
-    size_t length;
-    KeyKind kind;
-    int8_t next; /* another key of the same first two bytes, -1 for none */
+    uint64_t mask[2];
 };
 
-/* The value of the last line of each key since the block last moved: the last line of a key
-   decides, so only it is taken. */
-struct PendingValue {
-    const char *value; /* NULL: none */
-    size_t length;
-};
+/* A key longer than a word has its second word compared; a piece of a number key is noted only
+   when its value holds a number. Most keys need neither. */
+enum KeyLooks { SecondWord = 1, HoldsNumberLook = 2 };
 
-/* A piece's first two bytes pick the key it may begin with, or the few that share them. */
+/* The five low bits of a piece's first two bytes, which are the same in either case of a
+   letter, pick the keys it may begin with: one, or the few that share them. */
+enum { FirstBytesMask = 0x1f1f };
+
+/* The keys by row of SettingsKeys, each row's parts side by side. */
 struct KeyTable {
     KeyMatch keys[KeyCount];
-    int8_t byFirstBytes[256][256]; /* the first key of the two bytes, -1 for none */
-    PendingValue pending[KeyCount];
+    /* Where the last piece of the key begins since the block last moved, or NULL: the last line
+       of a key decides, so only it is taken. */
+    const char *pending[KeyCount];
+    uint8_t length[KeyCount];
+    uint8_t looks[KeyCount]; /* what more a piece of the key is looked at for, of KeyLooks */
+    int8_t next[KeyCount];   /* another key of the same first two bytes, -1 for none */
+    uint16_t firstBytes[KeyCount];
+    int8_t byFirstBytes[FirstBytesMask + 1]; /* the first key of the bits, -1 for none */
+    /* The last piece of the block that begins with the bits, or NULL; kept for the keys' bits
+       alone, and only they are ever set to NULL or read. */
+    const char *lastByFirstBytes[FirstBytesMask + 1];
 };
+
+static uint16_t FirstBytes(const char *piece) {
+    uint16_t bytes;
+    memcpy(&bytes, piece, sizeof bytes);
+    return (uint16_t)(bytes & FirstBytesMask);
+}
 
 static void PrepareKeyTable(KeyTable *table) {
     memset(table->byFirstBytes, -1, sizeof table->byFirstBytes);
     for (int row = KeyCount - 1; row >= 0; row--) {
         const SettingsKey *key = &SettingsKeys[row];
-        KeyMatch *match = &table->keys[row];
         unsigned char lower[16] = {0};
-        unsigned char caseBits[16] = {0};
-        unsigned char used[16] = {0};
+        unsigned char mask[16] = {0};
         for (size_t i = 0; i < key->length; i++) {
             lower[i] = (unsigned char)FoldLetter(key->key[i]);
-            caseBits[i] = lower[i] >= 'a' && lower[i] <= 'z' ? 0x20 : 0;
-            used[i] = 0xff;
+            mask[i] = lower[i] >= 'a' && lower[i] <= 'z' ? 0xdf : 0xff;
         }
-        memcpy(match->lower, lower, sizeof lower);
-        memcpy(match->caseBits, caseBits, sizeof caseBits);
-        memcpy(match->used, used, sizeof used);
-        match->length = key->length;
-        match->kind = key->kind;
-        match->next = table->byFirstBytes[lower[0]][lower[1]];
-        /* Both bytes in either case: every key begins with two letters. */
-        for (int cases = 0; cases < 4; cases++) {
-            unsigned char first = (unsigned char)(lower[0] - ((cases & 1) ? caseBits[0] : 0));
-            unsigned char second = (unsigned char)(lower[1] - ((cases & 2) ? caseBits[1] : 0));
-            table->byFirstBytes[first][second] = (int8_t)row;
-        }
-        table->pending[row].value = NULL;
+        memcpy(table->keys[row].lower, lower, sizeof lower);
+        memcpy(table->keys[row].mask, mask, sizeof mask);
+        table->pending[row] = NULL;
+        table->length[row] = (uint8_t)key->length;
+        table->looks[row] = (uint8_t)((key->length > sizeof(uint64_t) ? SecondWord : 0) |
+                                      (key->kind == NumberKey ? HoldsNumberLook : 0));
+        uint16_t first = FirstBytes((const char *)lower);
+        table->firstBytes[row] = first;
+        table->next[row] = table->byFirstBytes[first];
+        table->byFirstBytes[first] = (int8_t)row;
+        table->lastByFirstBytes[first] = NULL;
     }
 }
 
-static int32_t KeyBegins(const KeyMatch *key, const char *line) {
+/* The row of the key the piece begins with, or -1. */
+static int KeyOf(const KeyTable *table, const char *piece) {
     uint64_t head[2];
-    memcpy(head, line, sizeof head);
-    return ((((head[0] | key->caseBits[0]) ^ key->lower[0]) & key->used[0]) |
-            (((head[1] | key->caseBits[1]) ^ key->lower[1]) & key->used[1])) == 0;
-}
-
-/* Whether a number starts the value as "%i" reads one: blanks, a sign, then a digit. */
-static int32_t HoldsNumber(const char *text, size_t length) {
-    if (length > 0 && *text >= '0' && *text <= '9') {
-        return 1;
+    memcpy(head, piece, sizeof head);
+    int row = table->byFirstBytes[FirstBytes(piece)];
+    while (row >= 0) {
+        const KeyMatch *key = &table->keys[row];
+        if (((head[0] ^ key->lower[0]) & key->mask[0]) == 0 &&
+            ((table->looks[row] & SecondWord) == 0 ||
+             ((head[1] ^ key->lower[1]) & key->mask[1]) == 0)) {
+            break;
+        }
+        row = table->next[row];
     }
-    int32_t negative = 0;
-    const char *p = NumberStart(text, text + length, &negative);
-    return p < text + length && *p >= '0' && *p <= '9';
+    return row;
 }
 
-/* Takes the last value of each key into Settings, and forgets them. */
-static void TakePendingValues(KeyTable *table) {
+/* The newlines among the eight bytes of word, each marked by the high bit of its byte. */
+static uint64_t NewlineMarks(uint64_t word) {
+    const uint64_t low = 0x7f7f7f7f7f7f7f7fULL;
+    uint64_t x = word ^ 0x0a0a0a0a0a0a0a0aULL;
+    /* Each byte on its own, so that no borrow marks a byte that is not a newline. */
+    return ~(((x & low) + low) | x | low);
+}
+
+/* Where the first of the marks lies among the bytes of their word, in their order in memory. */
+static size_t FirstMark(uint64_t marks) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (size_t)((unsigned)__builtin_clzll(marks) >> 3);
+#else
+    return (size_t)((unsigned)__builtin_ctzll(marks) >> 3);
+#endif
+}
+
+/* The marks without their first. */
+static uint64_t WithoutFirstMark(uint64_t marks) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return marks & ~(0x8000000000000000ULL >> __builtin_clzll(marks));
+#else
+    return marks & (marks - 1);
+#endif
+}
+
+/* The last character of the piece at piece: its newline, which may be the one after the text at
+   stop, or its SettingsLineMax-th character. The newline is looked for from, within the piece
+   and no further than its first eight characters past them, where it is for most lines: the
+   first word there, then memchr for the rest. */
+static const char *PieceLast(const char *piece, const char *from, const char *stop) {
+    uint64_t word;
+    memcpy(&word, from, sizeof word);
+    uint64_t marks = NewlineMarks(word);
+    if (marks != 0) {
+        return from + FirstMark(marks);
+    }
+    /* The newline at stop lies past the word. */
+    size_t room = (size_t)(stop + 1 - piece);
+    if (room > (size_t)SettingsLineMax) {
+        room = SettingsLineMax;
+    }
+    const char *newline = (const char *)memchr(from + 8, '\n', room - (size_t)(from + 8 - piece));
+    return newline != NULL ? newline : piece + SettingsLineMax - 1;
+}
+
+/* Where the text of a piece ends, given its last character: before its newline, or after the
+   last character of a piece that has none. */
+static const char *TextEnd(const char *last) {
+    return *last == '\n' ? last : last + 1;
+}
+
+/* Whether a number starts the value, up to end, as "%i" reads one: blanks, a sign, then a
+   digit. */
+static int32_t HoldsNumber(const char *value, const char *end) {
+    int32_t negative = 0;
+    const char *p = NumberStart(value, end, &negative);
+    return p < end && *p >= '0' && *p <= '9';
+}
+
+/* Notes the piece at piece, which begins with the key of row and ends with last, as the key's
+   last. A value that holds no number leaves a number's field as it was: an earlier one decides.
+   The value's first character is in the piece, its newline if nothing else. */
+static void NoteKeyPiece(KeyTable *table, int row, const char *piece, const char *last) {
+    const char *value = piece + table->length[row];
+    if ((table->looks[row] & HoldsNumberLook) == 0 || (unsigned char)(*value - '0') <= 9 ||
+        HoldsNumber(value, TextEnd(last))) {
+        table->pending[row] = piece;
+    }
+}
+
+/* Takes the value of the last piece of each key into Settings, and forgets them. */
+static void TakePendingValues(KeyTable *table, const char *stop) {
     for (int row = 0; row < KeyCount; row++) {
-        PendingValue *pending = &table->pending[row];
+        const char *piece = table->pending[row];
         const SettingsKey *key = &SettingsKeys[row];
-        if (pending->value == NULL) {
+        if (piece == NULL) {
             continue;
         }
+        const char *value = piece + key->length;
+        size_t length = (size_t)(TextEnd(PieceLast(piece, value, stop)) - value);
         int32_t number = 0;
         switch (key->kind) {
         case LogoKey: {
             /* A NUL byte ends the line's text, as it ends any text. */
-            const char *nul = (const char *)memchr(pending->value, '\0', pending->length);
-            size_t length = nul != NULL ? (size_t)(nul - pending->value) : pending->length;
+            const char *nul = (const char *)memchr(value, '\0', length);
             free(Settings.logoPath);
-            Settings.logoPath = CopyText(pending->value, length);
+            Settings.logoPath = CopyText(value, nul != NULL ? (size_t)(nul - value) : length);
             break;
         }
         case ChoiceKey:
-            *key->field = LabelIndexFor(key->labels, pending->value, pending->length);
+            *key->field = LabelIndexFor(key->labels, value, length);
             break;
         case NumberKey:
-            if (ReadNumber(pending->value, pending->value + pending->length, &number)) {
+            if (ReadNumber(value, value + length, &number)) {
                 *key->field = number;
             }
             break;
         }
-        pending->value = NULL;
+        table->pending[row] = NULL;
     }
 }
 
-/* Handles one piece of length characters, its newline included when it has one: the key its
-   first "=" ends, if it is one of the table's, and the value after it. */
-static void ReadSettingsLine(KeyTable *table, const char *line, size_t length, int32_t newline) {
-    for (int row = table->byFirstBytes[(unsigned char)line[0]][(unsigned char)line[1]]; row >= 0;
-         row = table->keys[row].next) {
-        const KeyMatch *key = &table->keys[row];
-        if (!KeyBegins(key, line)) {
+/* Reads the pieces of the text from piece up to stop, past which a newline and zeros stand,
+   exactly as fgets would cut them into a buffer of SettingsLineMax + 1 characters: a piece ends
+   after its newline or after SettingsLineMax characters. The text's last piece, which ends at
+   stop without a newline, is read when the file ends there (atEnd); otherwise the rest of the
+   file may lengthen it, and it is left for the next block. Where the pieces left off: stop, or
+   that last piece. */
+static const char *ReadBlockPieces(KeyTable *table, const char *piece, const char *stop,
+                                   int32_t atEnd) {
+    for (;;) {
+        int row = KeyOf(table, piece);
+        if (row < 0) {
+            const char *last = PieceLast(piece, piece, stop);
+            if (last == stop) {
+                return atEnd ? stop : piece;
+            }
+            piece = last + 1;
             continue;
         }
-        const char *value = line + key->length;
-        size_t valueLength = length - key->length - (size_t)newline;
-        /* A value that holds no number leaves the field as it was: an earlier one decides. */
-        if (key->kind != NumberKey || HoldsNumber(value, valueLength)) {
-            table->pending[row].value = value;
-            table->pending[row].length = valueLength;
+        /* A key holds no newline: the piece's goes on past it. */
+        const char *last = PieceLast(piece, piece + table->length[row], stop);
+        if (last == stop && !atEnd) {
+            return piece;
         }
-        return;
+        NoteKeyPiece(table, row, piece, last);
+        if (last == stop) {
+            return stop;
+        }
+        piece = last + 1;
     }
 }
 
-/* Where the first newline lies among the eight bytes of word, in their order in memory; 8 when
-   none is there. */
-static size_t NewlineIn(uint64_t word) {
-    const uint64_t ones = 0x0101010101010101ULL;
-    uint64_t x = word ^ (ones * '\n');
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    /* Each byte on its own: a borrow would mark a byte before the first newline. */
-    const uint64_t low = ones * 0x7f;
-    uint64_t zero = ~(((x & low) + low) | x | low);
-    return zero == 0 ? 8 : (size_t)__builtin_clzll(zero) / 8;
-#else
-    /* A borrow marks bytes only after the first newline, which comes first in memory. */
-    uint64_t zero = (x - ones) & ~x & (ones * 0x80);
-    return zero == 0 ? 8 : (size_t)__builtin_ctzll(zero) / 8;
-#endif
+/* Cuts the pieces of the text from piece up to stop as ReadBlockPieces does and leaves off where
+   it does, noting for the first two bytes of each piece the last piece that begins with them,
+   which is most often the last piece of the key of those bytes. The text is looked at a word at a
+   time, a newline in a word ending a piece, with zeros at stop and past it rather than a newline:
+   the text ends where two words go by without one, as a long piece does, whose rest memchr looks
+   through. */
+static const char *NoteLastByFirstBytes(KeyTable *table, const char *piece, const char *stop,
+                                        int32_t atEnd) {
+    const char **lastBy = table->lastByFirstBytes;
+    const char *at = piece;
+    for (;;) {
+        uint64_t word;
+        memcpy(&word, at, sizeof word);
+        uint64_t marks = NewlineMarks(word);
+        if (marks == 0) {
+            memcpy(&word, at + sizeof word, sizeof word);
+            marks = NewlineMarks(word);
+            at += sizeof word;
+        }
+        if (marks == 0) {
+            at += sizeof word;
+            int32_t whole = stop - piece >= SettingsLineMax;
+            const char *limit = whole ? piece + SettingsLineMax : stop;
+            const char *last =
+                at < limit ? (const char *)memchr(at, '\n', (size_t)(limit - at)) : NULL;
+            if (last == NULL) {
+                if (!whole) {
+                    break;
+                }
+                last = piece + SettingsLineMax - 1;
+            }
+            lastBy[FirstBytes(piece)] = piece;
+            piece = last + 1;
+            at = piece;
+            continue;
+        }
+        do {
+            lastBy[FirstBytes(piece)] = piece;
+            piece = at + FirstMark(marks) + 1;
+            marks = WithoutFirstMark(marks);
+        } while (marks != 0);
+        at += sizeof word;
+    }
+    if (!atEnd) {
+        return piece;
+    }
+    if (piece != stop) {
+        lastBy[FirstBytes(piece)] = piece;
+    }
+    return stop;
 }
 
-/* The newline that ends the piece at from within room characters, or NULL. Most lines are
-   short: their first sixteen bytes are looked at a word at a time, the rest by memchr. */
-static const char *FindNewline(const char *from, size_t room) {
-    uint64_t head[2];
-    memcpy(head, from, sizeof head);
-    size_t at = NewlineIn(head[0]);
-    if (at == 8) {
-        at = 8 + NewlineIn(head[1]);
+/* Takes the last piece of each key's first two bytes as the key's last, and forgets them. 0 when
+   that is not known to be the key's last piece: another key shares the bytes, the piece is not
+   the key's, or it holds no number where the key's value is one. The block's pieces are then read
+   one by one. */
+static int32_t TakeLastByFirstBytes(KeyTable *table, const char *stop) {
+    int32_t known = 1;
+    for (int row = 0; row < KeyCount; row++) {
+        const char **lastBy = &table->lastByFirstBytes[table->firstBytes[row]];
+        const char *piece = *lastBy;
+        if (piece == NULL) {
+            continue;
+        }
+        *lastBy = NULL;
+        int32_t shared =
+            table->byFirstBytes[table->firstBytes[row]] != row || table->next[row] >= 0;
+        if (shared || KeyOf(table, piece) != row) {
+            known = 0;
+            continue;
+        }
+        NoteKeyPiece(table, row, piece, PieceLast(piece, piece + table->length[row], stop));
+        known = known && table->pending[row] == piece;
     }
-    if (at < 16) {
-        return at < room ? from + at : NULL;
-    }
-    return room > 16 ? (const char *)memchr(from + 16, '\n', room - 16) : NULL;
+    return known;
 }
 
-/* Reads the file's pieces exactly as fgets would cut them into a buffer of SettingsLineMax + 1
-   characters: a piece ends after its newline or after SettingsLineMax characters. A piece never
-   straddles the end of the block: what is left of the block moves to its start first. */
+/* Reads the file's pieces a block at a time. A piece never straddles the end of the block: what
+   is left of the block moves to its start first. */
 static int32_t ReadSettingsPieces(FILE *file, char *block) {
     KeyTable *table = (KeyTable *)malloc(sizeof(KeyTable));
     if (table == NULL) {
@@ -287,32 +423,25 @@ static int32_t ReadSettingsPieces(FILE *file, char *block) {
         return 0;
     }
     PrepareKeyTable(table);
-    size_t start = 0;
-    size_t end = 0;
-    int32_t atEnd = 0;
+    size_t left = 0;
     for (;;) {
-        size_t left = end - start;
-        const char *from = block + start;
-        size_t room = left < (size_t)SettingsLineMax ? left : (size_t)SettingsLineMax;
-        const char *newline = left > 0 ? FindNewline(from, room) : NULL;
-        if (newline != NULL || left >= (size_t)SettingsLineMax || (atEnd && left > 0)) {
-            size_t length = newline != NULL ? (size_t)(newline - from) + 1 : room;
-            ReadSettingsLine(table, from, length, newline != NULL);
-            start += length;
-            continue;
+        size_t end = left + fread(block + left, 1, ReadBlockSize - left, file);
+        int32_t atEnd = end == left;
+        memset(block + end, 0, KeySlack);
+        const char *stop = block + end;
+        const char *rest = NoteLastByFirstBytes(table, block, stop, atEnd);
+        block[end] = '\n';
+        if (!TakeLastByFirstBytes(table, stop)) {
+            ReadBlockPieces(table, block, stop, atEnd);
         }
+        /* The values looked at so far lie in what moves. */
+        TakePendingValues(table, stop);
         if (atEnd) {
             break;
         }
-        /* The values looked at so far lie in what moves. */
-        TakePendingValues(table);
-        memmove(block, from, left);
-        start = 0;
-        end = left + fread(block + left, 1, ReadBlockSize - left, file);
-        atEnd = end == left;
-        memset(block + end, 0, KeySlack);
+        left = (size_t)(stop - rest);
+        memmove(block, rest, left);
     }
-    TakePendingValues(table);
     free(table);
     return !ferror(file);
 }

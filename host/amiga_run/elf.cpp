@@ -9,6 +9,7 @@
 #include "host/amiga_run/elf.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -58,9 +59,9 @@ struct RelocationType {
     bool addend;   // the addend is part of the value
 };
 
-// The relocations the platform's linker writes into an executable, the common ones first.
+// The relocations the platform's linker writes into an executable.
 // clang-format off
-const RelocationType RelocationTypes[] = {
+constexpr RelocationType RelocationTypes[] = {
     // type name                     field             relative addend
     {1,   "R_PPC_ADDR32",            Field::Word,      false,   true},
     {4,   "R_PPC_ADDR16_LO",         Field::Low,       false,   true},
@@ -96,13 +97,19 @@ const RelocationType RelocationTypes[] = {
 };
 // clang-format on
 
-const RelocationType *FindRelocationType(uint32_t type) {
-    for (const RelocationType &row : RelocationTypes) {
-        if (row.type == type) {
-            return &row;
-        }
+// The row of each type in RelocationTypes, plus one; 0 for a type it does not have. A type is
+// the low byte of a relocation's info word.
+constexpr std::array<uint8_t, 256> RowsByType = [] {
+    std::array<uint8_t, 256> rows{};
+    for (size_t row = 0; row < std::size(RelocationTypes); ++row) {
+        rows[RelocationTypes[row].type] = static_cast<uint8_t>(row + 1);
     }
-    return nullptr;
+    return rows;
+}();
+
+const RelocationType *FindRelocationType(uint32_t type) {
+    uint8_t row = type < RowsByType.size() ? RowsByType[type] : 0;
+    return row != 0 ? &RelocationTypes[row - 1] : nullptr;
 }
 
 uint32_t FieldWidth(Field field) {
@@ -385,9 +392,17 @@ std::string PlaceProgram(const LoadPlan &plan, const unsigned char *file, uint32
         std::memcpy(block + (segment.address - plan.linkAddress), file + segment.offset,
                     segment.fileSize);
     }
+    // What the loop reads of the plan, in locals: each field it writes would otherwise make
+    // them be read again.
+    const uint32_t linkAddress = plan.linkAddress;
+    const size_t sections = plan.allocated.size();
+    const Segment *holder = nullptr; // of the last relocation's place
     for (const RelocationTable &table : plan.relocations) {
-        for (uint32_t i = 0; i < table.count; ++i) {
-            const unsigned char *entry = file + table.offset + size_t{i} * RelocationSize;
+        const uint32_t count = table.count, symbolCount = table.symbolCount;
+        const unsigned char *const entries = file + table.offset;
+        const unsigned char *const symbols = file + table.symbols;
+        for (uint32_t i = 0; i < count; ++i) {
+            const unsigned char *entry = entries + size_t{i} * RelocationSize;
             uint32_t place = Word(entry);
             uint32_t type = Word(entry + 4) & 0xFF;
             uint32_t symbol = Word(entry + 4) >> 8;
@@ -399,15 +414,15 @@ std::string PlaceProgram(const LoadPlan &plan, const unsigned char *file, uint32
             if (kind->field == Field::None) {
                 continue;
             }
-            if (symbol >= table.symbolCount) {
+            if (symbol >= symbolCount) {
                 return Say("has a relocation at 0x%08x to a symbol its table does not have", place);
             }
-            const unsigned char *symbolEntry = file + table.symbols + size_t{symbol} * SymbolSize;
+            const unsigned char *symbolEntry = symbols + size_t{symbol} * SymbolSize;
             uint32_t value = Word(symbolEntry + 4);
             uint16_t section = Half(symbolEntry + 14);
             bool moves = false;
             if (section != UndefinedSection && section != AbsoluteSection) {
-                if (section >= plan.allocated.size()) {
+                if (section >= sections) {
                     return Say("has a relocation at 0x%08x to a symbol of no section it has",
                                place);
                 }
@@ -415,11 +430,18 @@ std::string PlaceProgram(const LoadPlan &plan, const unsigned char *file, uint32
             }
             uint32_t width = FieldWidth(kind->field);
             auto holds = [&](const Segment &segment) {
-                return place >= segment.address &&
-                       uint64_t{place} + width <= uint64_t{segment.address} + segment.fileSize;
+                uint32_t into = place - segment.address;
+                return place >= segment.address && into <= segment.fileSize &&
+                       segment.fileSize - into >= width;
             };
-            if (std::none_of(plan.segments.begin(), plan.segments.end(), holds)) {
-                return Say("has a relocation at 0x%08x outside its segments' file bytes", place);
+            // A table's places lie mostly in one segment: the last one's is looked at first.
+            if (holder == nullptr || !holds(*holder)) {
+                auto found = std::find_if(plan.segments.begin(), plan.segments.end(), holds);
+                if (found == plan.segments.end()) {
+                    return Say("has a relocation at 0x%08x outside its segments' file bytes",
+                               place);
+                }
+                holder = &*found;
             }
             if (kind->field == Field::FromBase) {
                 if (!moves) {
@@ -430,7 +452,7 @@ std::string PlaceProgram(const LoadPlan &plan, const unsigned char *file, uint32
                 continue;
             }
             value += (moves ? delta : 0) + (kind->addend ? Word(entry + 8) : 0);
-            if (Write(*kind, place + delta, value, block + (place - plan.linkAddress)) !=
+            if (Write(*kind, place + delta, value, block + (place - linkAddress)) !=
                 FieldResult::Written) {
                 return Say("has a relocation (%s) at 0x%08x that does not fit its field at "
                            "0x%08x",

@@ -169,8 +169,11 @@ PlatformInterface *MakeInterface(const PlatformLibrary *library, uint32_t librar
         std::exit(20);
     }
     iface->unserved = ToWord(unserved);
-    for (uint32_t offset = FirstSlot; offset + 4 <= library->size; offset += 4) {
-        WordAt(*iface, offset) = iface->unserved + offset;
+    // Through locals: a store to a slot would otherwise make the interface be read again.
+    uint32_t *const words = iface->words;
+    const uint32_t first = iface->unserved, size = library->size;
+    for (uint32_t offset = FirstSlot; offset + 4 <= size; offset += 4) {
+        words[offset / 4] = first + offset;
     }
     // The stubs point into the slots, which therefore never move.
     size_t served = 0;

@@ -293,6 +293,32 @@ TEST_F(ReaderTest, LongLinesArriveInPiecesOf999Characters) {
     EXPECT_EQ(Logo(), "gfx/logo.jpg");
 }
 
+// The reader takes a large file in parts: lines that run across from one to the next, the last
+// of them without a newline, read as any other, wherever the parts end.
+TEST_F(ReaderTest, LinesAcrossTheReadersPartsOfALargeFileReadAsAnyOther) {
+    const std::string logo(980, 'q');
+    for (size_t shift = 0; shift < 24; shift += 3) {
+        ResetSettings();
+        std::string text;
+        // Filler lines of no key, with key lines about where the parts end, 64 KiB apart or less.
+        for (size_t end = 65536; end <= 3 * 65536; end += 65536) {
+            while (text.size() + 40 < end - shift) {
+                text += std::string(39, 'f') + "\n";
+            }
+            text += std::string(end - shift - text.size(), 'g') + "\n";
+            text += end == 65536       ? "STACK=4096\nOpen Delay=x\n"
+                    : end == 2 * 65536 ? "Time=On\nTi=Off\n"
+                                       : "";
+        }
+        text += "LOGO=" + logo;
+        Load(text);
+        EXPECT_EQ(Settings.stack, 4096) << shift;
+        EXPECT_EQ(Settings.openDelay, 25) << shift;
+        EXPECT_EQ(Settings.time, 1) << shift;
+        EXPECT_EQ(Logo(), logo) << shift;
+    }
+}
+
 TEST_F(ReaderTest, NulBytesEndALineEarlyWithoutHarm) {
     using namespace std::string_literals;
     Load("Time=On\0Memory=RGB\n"s + "\0Show Quit=Off\n"s + "LOGO=a\0b\n"s + "Bar size=Small\n"s);
