@@ -7,9 +7,10 @@
 #   the ratios of pairs run one after the other (BENCH_RUNS pairs), without a settings file and
 #   with one; CPU used idling ten seconds, against the same program; counted where time is
 #   noise, the instructions of a headless start to the first frame and out (callgrind), the
-#   system calls of a Save against those of a Cancel (strace), and the instructions of reading a
-#   10 MB settings file against wc -l's on it; reading a 100 MB settings file against wc -l in
-#   time; and the headless presenter's full redraw of the screen.
+#   system calls of a Save against those of a Cancel (strace), and the instructions of reading
+#   10 MB settings files, of some keys and of every key, against wc -l's on them; reading a
+#   100 MB settings file against wc -l in time; and the headless presenter's full redraw of the
+#   screen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" packages.txt packages-test.txt
@@ -154,12 +155,19 @@ system_calls() {
 saveCalls=$(headless "$file_root" save system_calls)
 cancelCalls=$(headless "$file_root" cancel system_calls)
 
-# Settings files of long lines and keys repeated many times, of the given size in MB.
+# Settings files of long lines and keys repeated many times, of the given size in MB: some of
+# the keys ("long"), or every key as the editor writes them ("every").
 settings_file() {
-    python3 - "$1" "$2" <<'PY'
+    python3 - "$1" "$2" "$3" <<'PY'
 import sys
 line = "LOGO=" + "x" * 4000 + "\n"
-block = (line * 20 + "Time=On\nSTACK=4096\nMemory=RGB\n" * 1000).encode()
+keys = {
+    "long": "Time=On\nSTACK=4096\nMemory=RGB\n",
+    "every": "Bar size=Large\nTime=On\nMemory=RGB\nShow screens=On\nShow Quit=Off\n"
+             "Show Icons=On\nOnly Icons=No\nAuto Close=Yes\nOpen Delay=25\nClose Delay=10\n"
+             "STACK=4096\n",
+}[sys.argv[3]]
+block = (line * 20 + keys * (30000 // len(keys))).encode()
 with open(sys.argv[1], "wb") as f:
     for _ in range(int(sys.argv[2]) * 1024 * 1024 // len(block)):
         f.write(block)
@@ -167,14 +175,17 @@ PY
 }
 # The instructions of reading the file, less those of reading an empty one: the reading alone.
 reading_instructions() {
-    echo $(($(instructions "$@" "$work/10mb.prefs") - $(instructions "$@" "$work/empty.prefs")))
+    echo $(($(instructions "$@") - $(instructions "${@:1:$#-1}" "$work/empty.prefs")))
 }
-settings_file "$work/10mb.prefs" 10
+settings_file "$work/10mb.prefs" 10 long
+settings_file "$work/every.prefs" 10 every
 : >"$work/empty.prefs"
-readerInstructions=$(reading_instructions "$build/bench/read_settings")
-wcInstructions=$(reading_instructions wc -l)
+readerInstructions=$(reading_instructions "$build/bench/read_settings" "$work/10mb.prefs")
+wcInstructions=$(reading_instructions wc -l "$work/10mb.prefs")
+everyInstructions=$(reading_instructions "$build/bench/read_settings" "$work/every.prefs")
+everyWcInstructions=$(reading_instructions wc -l "$work/every.prefs")
 
-settings_file "$work/big.prefs" 100
+settings_file "$work/big.prefs" 100 long
 cat "$work/big.prefs" >/dev/null
 readSeconds=$("$build/bench/read_settings" "$work/big.prefs")
 start=$(date +%s%N)
@@ -206,6 +217,8 @@ row "system calls of a Save (vs a Cancel)" "$saveCalls" "$cancelCalls" \
     "+$((saveCalls - cancelCalls))" "+200"
 row "instructions reading 10 MB (vs wc -l)" "$(millions "$readerInstructions") M" \
     "$(millions "$wcInstructions") M" "$(ratio "$readerInstructions" "$wcInstructions")" "6"
+row "  of every key, as the editor writes them" "$(millions "$everyInstructions") M" \
+    "$(millions "$everyWcInstructions") M" "$(ratio "$everyInstructions" "$everyWcInstructions")" "6"
 row "seconds reading 100 MB (vs wc -l)" "$readSeconds s" "$wcSeconds s" \
     "$(ratio "$readSeconds" "$wcSeconds")" "-"
 row "headless full redraw of the screen" "$redraw" "-" "-" "-"

@@ -306,45 +306,19 @@ static void TakePendingValues(KeyTable *table, const char *stop) {
     }
 }
 
-/* Reads the pieces of the text from piece up to stop, past which a newline and zeros stand,
-   exactly as fgets would cut them into a buffer of SettingsLineMax + 1 characters: a piece ends
-   after its newline or after SettingsLineMax characters. The text's last piece, which ends at
-   stop without a newline, is read when the file ends there (atEnd); otherwise the rest of the
-   file may lengthen it, and it is left for the next block. Where the pieces left off: stop, or
-   that last piece. */
-static const char *ReadBlockPieces(KeyTable *table, const char *piece, const char *stop,
-                                   int32_t atEnd) {
-    for (;;) {
-        int row = KeyOf(table, piece);
-        if (row < 0) {
-            const char *last = PieceLast(piece, piece, stop);
-            if (last == stop) {
-                return atEnd ? stop : piece;
-            }
-            piece = last + 1;
-            continue;
-        }
-        /* A key holds no newline: the piece's goes on past it. */
-        const char *last = PieceLast(piece, piece + table->length[row], stop);
-        if (last == stop && !atEnd) {
-            return piece;
-        }
-        NoteKeyPiece(table, row, piece, last);
-        if (last == stop) {
-            return stop;
-        }
-        piece = last + 1;
-    }
-}
-
-/* Cuts the pieces of the text from piece up to stop as ReadBlockPieces does and leaves off where
-   it does, noting for the first two bytes of each piece the last piece that begins with them,
-   which is most often the last piece of the key of those bytes. The text is looked at a word at a
-   time, a newline in a word ending a piece, with zeros at stop and past it rather than a newline:
-   the text ends where two words go by without one, as a long piece does, whose rest memchr looks
-   through. */
-static const char *NoteLastByFirstBytes(KeyTable *table, const char *piece, const char *stop,
-                                        int32_t atEnd) {
+/* Cuts the pieces of the text from piece up to stop, past which zeros stand, exactly as fgets
+   would cut them into a buffer of SettingsLineMax + 1 characters: a piece ends after its newline
+   or after SettingsLineMax characters. Notes for the first two bytes of each piece the last piece
+   that begins with them, which is most often the last piece of the key of those bytes. The text's
+   last piece, which ends at stop without a newline, is cut when the file ends there (atEnd);
+   otherwise the rest of the file may lengthen it, and it is left for the next block. Where the
+   pieces left off: stop, or that last piece. The text is looked at a word at a time, a newline in
+   a word ending a piece, with zeros at stop and past it rather than a newline: the text ends where
+   two words go by without one, as a long piece does, whose rest memchr looks through. Kept out of
+   line, so that its loop, which every line of the file passes through, has the registers to
+   itself. */
+static __attribute__((noinline)) const char *
+NoteLastByFirstBytes(KeyTable *table, const char *piece, const char *stop, int32_t atEnd) {
     const char **lastBy = table->lastByFirstBytes;
     const char *at = piece;
     for (;;) {
@@ -389,29 +363,51 @@ static const char *NoteLastByFirstBytes(KeyTable *table, const char *piece, cons
     return stop;
 }
 
-/* Takes the last piece of each key's first two bytes as the key's last, and forgets them. 0 when
-   that is not known to be the key's last piece: another key shares the bytes, the piece is not
-   the key's, or it holds no number where the key's value is one. The block's pieces are then read
-   one by one. */
-static int32_t TakeLastByFirstBytes(KeyTable *table, const char *stop) {
-    int32_t known = 1;
+/* The piece before the one at piece, which is not the block's first. Its last character stands
+   before piece; the line it is part of begins after the newline before that, or at the block's
+   start, which is a piece's start too, and its pieces begin every SettingsLineMax characters. */
+static const char *PieceBefore(const char *block, const char *piece) {
+    const char *start = piece - 1;
+    while (start > block && start[-1] != '\n') {
+        start--;
+    }
+    return start + (size_t)(piece - 1 - start) / SettingsLineMax * SettingsLineMax;
+}
+
+/* Takes the last piece of each key's first two bytes as the key's last where it is: most often
+   it is. Where it is another key's of the same bytes, or no key's, or holds no number where the
+   key's value is one, the key's last piece stands before it: the pieces are looked at one by one
+   from there back, for all such keys at once, until each has its last or the block's start is
+   reached. Forgets the pieces noted. */
+static void TakeLastKeyPieces(KeyTable *table, const char *block, const char *stop) {
+    const char *from = NULL;
+    int32_t undecided = 0;
     for (int row = 0; row < KeyCount; row++) {
-        const char **lastBy = &table->lastByFirstBytes[table->firstBytes[row]];
-        const char *piece = *lastBy;
+        const char *piece = table->lastByFirstBytes[table->firstBytes[row]];
         if (piece == NULL) {
             continue;
         }
-        *lastBy = NULL;
-        int32_t shared =
-            table->byFirstBytes[table->firstBytes[row]] != row || table->next[row] >= 0;
-        if (shared || KeyOf(table, piece) != row) {
-            known = 0;
-            continue;
+        if (KeyOf(table, piece) == row) {
+            NoteKeyPiece(table, row, piece, PieceLast(piece, piece + table->length[row], stop));
         }
-        NoteKeyPiece(table, row, piece, PieceLast(piece, piece + table->length[row], stop));
-        known = known && table->pending[row] == piece;
+        if (table->pending[row] == NULL) {
+            undecided++;
+            from = from == NULL || piece > from ? piece : from;
+        }
     }
-    return known;
+    for (int row = 0; row < KeyCount; row++) {
+        table->lastByFirstBytes[table->firstBytes[row]] = NULL;
+    }
+    for (const char *piece = from; undecided > 0; piece = PieceBefore(block, piece)) {
+        int row = KeyOf(table, piece);
+        if (row >= 0 && table->pending[row] == NULL) {
+            NoteKeyPiece(table, row, piece, PieceLast(piece, piece + table->length[row], stop));
+            undecided -= table->pending[row] != NULL;
+        }
+        if (piece == block) {
+            break;
+        }
+    }
 }
 
 /* Reads the file's pieces a block at a time. A piece never straddles the end of the block: what
@@ -431,9 +427,7 @@ static int32_t ReadSettingsPieces(FILE *file, char *block) {
         const char *stop = block + end;
         const char *rest = NoteLastByFirstBytes(table, block, stop, atEnd);
         block[end] = '\n';
-        if (!TakeLastByFirstBytes(table, stop)) {
-            ReadBlockPieces(table, block, stop, atEnd);
-        }
+        TakeLastKeyPieces(table, block, stop);
         /* The values looked at so far lie in what moves. */
         TakePendingValues(table, stop);
         if (atEnd) {

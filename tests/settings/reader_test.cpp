@@ -319,6 +319,32 @@ TEST_F(ReaderTest, LinesAcrossTheReadersPartsOfALargeFileReadAsAnyOther) {
     }
 }
 
+// Keys that begin alike, a line that begins as a key does but is none, a number's last line that
+// holds no number, and a key in the second piece of a long line: the reader looks back past each
+// for the key's last line, in every part of a large file.
+TEST_F(ReaderTest, EachKeysLastLineIsFoundBehindLinesThatBeginAlike) {
+    struct Round {
+        const char *screens, *icons, *quit, *stack;
+    };
+    const Round rounds[] = {
+        {"Off", "On", "Off", "5000"}, {"On", "Off", "On", "5001"}, {"Off", "On", "Off", "5002"}};
+    std::string text;
+    for (size_t round = 0; round < 3; round++) {
+        const Round &r = rounds[round];
+        text += std::string("STACK=") + r.stack + "\nShow Quit=" + r.quit + "\n" +
+                std::string(999, 'h') + "Show Screens=" + r.screens + "\n";
+        while (text.size() < (round + 1) * 65536 - 300) {
+            text += std::string(39, 'f') + "\n";
+        }
+        text += std::string("Show Icons=") + r.icons + "\nSTACK=none\nShelf=1\nsh\nST\n";
+    }
+    Load(text);
+    EXPECT_EQ(Settings.showScreens, 0);
+    EXPECT_EQ(Settings.showIcons, 1);
+    EXPECT_EQ(Settings.showQuit, 0);
+    EXPECT_EQ(Settings.stack, 5002);
+}
+
 TEST_F(ReaderTest, NulBytesEndALineEarlyWithoutHarm) {
     using namespace std::string_literals;
     Load("Time=On\0Memory=RGB\n"s + "\0Show Quit=Off\n"s + "LOGO=a\0b\n"s + "Bar size=Small\n"s);
