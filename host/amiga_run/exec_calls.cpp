@@ -82,7 +82,6 @@ void AlertForProgram(uint32_t code) {
 #define CALL_TABLE "host/exec.def"
 const CallRow ExecCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 uint32_t MakeExecBase() {
