@@ -17,59 +17,50 @@ namespace host::amiga_run {
 #define CALL_TABLE "host/intuition.def"
 const CallRow IntuitionCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define IFACE GraphicsIFace
 #define CALL_TABLE "host/graphics.def"
 const CallRow GraphicsCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define IFACE GadToolsIFace
 #define CALL_TABLE "host/gadtools.def"
 const CallRow GadToolsCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define IFACE AslIFace
 #define CALL_TABLE "host/asl.def"
 const CallRow AslCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define CALL_TABLE "host/Picasso96API.def"
 const CallRow Picasso96APICalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define CALL_TABLE "host/datatypes.def"
 const CallRow DataTypesCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define IFACE IconIFace
 #define CALL_TABLE "host/icon.def"
 const CallRow IconCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define CALL_TABLE "host/commodities.def"
 const CallRow CommoditiesCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 #define CALL_TABLE "host/amiga_run/utility.def"
 const CallRow UtilityCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 } // namespace host::amiga_run

@@ -35,7 +35,6 @@ uint32_t VPrintfForProgram(const Slot &slot, const CallFrame &frame) {
 #define CALL_TABLE "host/dos.def"
 const CallRow DosCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 } // namespace host::amiga_run

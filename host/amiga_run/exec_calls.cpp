@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <string>
 
 namespace host::amiga_run {
 namespace {
@@ -29,8 +28,8 @@ std::map<const PlatformLibrary *, OwnLibrary> &OwnLibraries() {
 }
 
 // Which library each base the host's exec handed out is, for its interfaces.
-std::map<const Library *, std::string> &HostBases() {
-    static std::map<const Library *, std::string> bases;
+std::map<const Library *, const PlatformLibrary *> &HostBases() {
+    static std::map<const Library *, const PlatformLibrary *> bases;
     return bases;
 }
 
@@ -82,7 +81,6 @@ void AlertForProgram(uint32_t code) {
 #define CALL_TABLE "host/exec.def"
 const CallRow ExecCalls[] = {
 #include "host/amiga_run/rows.h"
-    {0, nullptr, nullptr, nullptr},
 };
 
 uint32_t MakeExecBase() {
@@ -113,7 +111,7 @@ struct Library *OpenLibraryForProgram(CONST_STRPTR name, ULONG version) {
     }
     struct Library *base = IExec->OpenLibrary(name, version);
     if (base != nullptr) {
-        HostBases()[base] = name;
+        HostBases()[base] = FindPlatformLibrary(name);
     }
     return base;
 }
@@ -140,8 +138,7 @@ struct Interface *GetInterfaceForProgram(struct Library *base, CONST_STRPTR name
     PlatformInterface *&iface = Wrapped()[host];
     if (iface == nullptr) {
         auto known = HostBases().find(base);
-        const PlatformLibrary *library =
-            known != HostBases().end() ? FindPlatformLibrary(known->second.c_str()) : nullptr;
+        const PlatformLibrary *library = known != HostBases().end() ? known->second : nullptr;
         if (library == nullptr) {
             IExec->DropInterface(host);
             return nullptr;

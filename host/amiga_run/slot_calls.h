@@ -155,47 +155,36 @@ struct Linear {
     }
 };
 
-// A function of amiga-run's own standing for an interface's call: the arguments after the
-// program's self argument.
-template <auto Function>
-struct Own;
-template <typename R, typename... A, R (*Function)(A...)>
-struct Own<Function> {
+// A function called with the program's argument words from the First'th on.
+template <auto Function, size_t First>
+struct CallFrom;
+template <typename R, typename... A, R (*Function)(A...), size_t First>
+struct CallFrom<Function, First> {
     static uint32_t Call(const Slot &, const CallFrame &frame) {
         return Invoke(frame, std::index_sequence_for<A...>{});
     }
     static void Show(const CallFrame &frame, const uint32_t *result, std::string &line) {
-        ShowArguments<R, A...>(ArgumentsFrom(frame, 1), result, line,
+        ShowArguments<R, A...>(ArgumentsFrom(frame, First), result, line,
                                std::index_sequence_for<A...>{});
     }
 
 private:
     template <size_t... I>
     static uint32_t Invoke(const CallFrame &frame, std::index_sequence<I...>) {
-        return ResultOf<R>([&] { return Function(FromWord<A>(ArgumentWord(frame, 1 + I))...); });
+        return ResultOf<R>(
+            [&] { return Function(FromWord<A>(ArgumentWord(frame, First + I))...); });
     }
 };
+
+// A function of amiga-run's own standing for an interface's call: the arguments after the
+// program's self argument.
+template <auto Function>
+using Own = CallFrom<Function, 1>;
 
 // A function called with the program's arguments as they are, from r3 on: the C library's,
 // whose calls have no self argument.
 template <auto Function>
-struct Plain;
-template <typename R, typename... A, R (*Function)(A...)>
-struct Plain<Function> {
-    static uint32_t Call(const Slot &, const CallFrame &frame) {
-        return Invoke(frame, std::index_sequence_for<A...>{});
-    }
-    static void Show(const CallFrame &frame, const uint32_t *result, std::string &line) {
-        ShowArguments<R, A...>(ArgumentsFrom(frame, 0), result, line,
-                               std::index_sequence_for<A...>{});
-    }
-
-private:
-    template <size_t... I>
-    static uint32_t Invoke(const CallFrame &frame, std::index_sequence<I...>) {
-        return ResultOf<R>([&] { return Function(FromWord<A>(ArgumentWord(frame, I))...); });
-    }
-};
+using Plain = CallFrom<Function, 0>;
 
 // A call that takes what the program passed as it lies, for what no fixed list of parameters
 // describes (a variadic call, arguments on the stack): the trace shows its first arguments, of
