@@ -2,6 +2,7 @@
 # finds no GoogleTest (the package is hidden from it, so that looking for it fails), has the
 # editor and its installation, and builds no test.
 #   cmake -DSOURCE_DIR=dir -DWORK_DIR=dir [-DTOOLCHAIN_FILE=file] -P build_without_tests_test.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/failures.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(toolchain "")
 if(TOOLCHAIN_FILE)
@@ -14,7 +15,6 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "a build without the tests does not configure:\n${output}")
 endif()
 
-set(failed "")
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR} --target help OUTPUT_VARIABLE targets)
 if(NOT targets MATCHES "\\.\\.\\. brindmark-setup\n" OR NOT targets MATCHES "\\.\\.\\. install\n")
   list(APPEND failed "no editor to build and install")
@@ -30,9 +30,5 @@ if(EXISTS ${WORK_DIR}/CTestTestfile.cmake)
   endif()
 endif()
 
-file(REMOVE_RECURSE ${WORK_DIR})
-if(failed)
-  list(JOIN failed "\n  " lines)
-  message(FATAL_ERROR "the build without the tests:\n  ${lines}")
-endif()
+report_failures("the build without the tests")
 message("the build without the tests needs no GoogleTest and makes the editor alone")

@@ -5,6 +5,7 @@
 #
 #   cmake -DCXX=compiler -DSOURCE_DIR=dir -DWORK_DIR=dir -P amigaos_build_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/stand_in_compiler.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../failures.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 stand_in_compiler(${WORK_DIR}/toolchain ${CXX} ${SOURCE_DIR})
 set(tools ${WORK_DIR}/toolchain/bin)
@@ -18,7 +19,6 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the AmigaOS build does not configure:\n${output}")
 endif()
 
-set(failed "")
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target help OUTPUT_VARIABLE targets)
 foreach(target settings toolkit editor brindmark-setup)
   if(NOT targets MATCHES "\\.\\.\\. ${target}\n")
@@ -58,9 +58,5 @@ foreach(library settings toolkit editor)
   endif()
 endforeach()
 
-file(REMOVE_RECURSE ${WORK_DIR})
-if(failed)
-  list(JOIN failed "\n  " lines)
-  message(FATAL_ERROR "the AmigaOS build:\n  ${lines}")
-endif()
+report_failures("the AmigaOS build")
 message("the AmigaOS build takes the program's own code alone, without the C++ runtime")

@@ -73,13 +73,22 @@ protected:
         return object;
     }
 
+    // The release's three icons, each with the picture it is made from.
+    DiskObject *ReadDrawer() { return Read(RELEASE_DRAWER, "Drawer"); }
+    DiskObject *ReadProgram() {
+        return Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_PROGRAM, "BrindmarkSetup");
+    }
+    DiskObject *ReadDocument() {
+        return Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_DOCUMENT, "ReadMe");
+    }
+
     std::string dir_;
     testing_support::IconLibrary icon_;
     std::vector<DiskObject *> read_;
 };
 
 TEST_F(ReleaseIconsTest, TheDrawerOpensItsWindowWhereTheReleaseSays) {
-    DiskObject *drawer = Read(RELEASE_DRAWER, "Drawer");
+    DiskObject *drawer = ReadDrawer();
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(drawer->do_Type, WBDRAWER);
     EXPECT_EQ(drawer->do_CurrentX, NO_ICON_POSITION);
@@ -98,8 +107,7 @@ TEST_F(ReleaseIconsTest, TheDrawerOpensItsWindowWhereTheReleaseSays) {
 }
 
 TEST_F(ReleaseIconsTest, TheProgramIsAToolWithItsStack) {
-    DiskObject *program =
-        Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_PROGRAM, "BrindmarkSetup");
+    DiskObject *program = ReadProgram();
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->do_Type, WBTOOL);
     EXPECT_EQ(program->do_StackSize, RELEASE_PROGRAM_STACK);
@@ -109,7 +117,7 @@ TEST_F(ReleaseIconsTest, TheProgramIsAToolWithItsStack) {
 }
 
 TEST_F(ReleaseIconsTest, TheDocumentOpensInItsViewer) {
-    DiskObject *document = Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_DOCUMENT, "ReadMe");
+    DiskObject *document = ReadDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->do_Type, WBPROJECT);
     EXPECT_STREQ(document->do_DefaultTool, RELEASE_DOCUMENT_TOOL);
@@ -117,10 +125,9 @@ TEST_F(ReleaseIconsTest, TheDocumentOpensInItsViewer) {
 }
 
 TEST_F(ReleaseIconsTest, TheTwoIconsLieInTheDrawersWindowApart) {
-    DiskObject *drawer = Read(RELEASE_DRAWER, "Drawer");
-    DiskObject *program =
-        Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_PROGRAM, "BrindmarkSetup");
-    DiskObject *document = Read(std::string(RELEASE_DRAWER) + "/" + RELEASE_DOCUMENT, "ReadMe");
+    DiskObject *drawer = ReadDrawer();
+    DiskObject *program = ReadProgram();
+    DiskObject *document = ReadDocument();
     ASSERT_TRUE(drawer != nullptr && program != nullptr && document != nullptr);
     const std::vector<int> programAt = Numbers(RELEASE_PROGRAM_AT);
     const std::vector<int> documentAt = Numbers(RELEASE_DOCUMENT_AT);

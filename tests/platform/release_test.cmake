@@ -10,6 +10,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/stand_in_compiler.cmake)
 include(${SOURCE_DIR}/release/contents.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../failures.cmake)
 file(REMOVE_RECURSE ${WORK_DIR} ${UNPACKED})
 stand_in_compiler(${WORK_DIR}/toolchain ${CXX} ${SOURCE_DIR})
 
@@ -19,11 +20,6 @@ set(version ${CMAKE_MATCH_1})
 string(REGEX MATCH "set\\(BRINDMARK_DATE ([0-9][0-9])\\.([0-9][0-9])\\.([0-9]+)\\)" _ "${top}")
 set(noon "${CMAKE_MATCH_3}-${CMAKE_MATCH_2}-${CMAKE_MATCH_1}T12:00:00")
 
-set(failed "")
-function(fail)
-  string(JOIN " " line ${ARGN})
-  set(failed ${failed} "${line}" PARENT_SCOPE)
-endfunction()
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
                   ERROR_VARIABLE output)
@@ -178,10 +174,6 @@ if(result EQUAL 0 OR NOT output MATCHES "-DCMAKE_BUILD_TYPE=Release" OR
   fail("a RelWithDebInfo build made a release, or did not say why not:\n${output}")
 endif()
 
-file(REMOVE_RECURSE ${WORK_DIR})
-if(failed)
-  list(JOIN failed "\n  " lines)
-  message(FATAL_ERROR "the release:\n  ${lines}")
-endif()
+report_failures("the release")
 message("the release: ${drawer}-${version}.lha, ${archiveSize} bytes, and its .readme; the "
         "program ${size} bytes, byte for byte the build's")
