@@ -1,7 +1,8 @@
-// The host's C library: fopen, fflush, fclose, fileno, remove, rename, stat, chmod, opendir,
-// readdir and closedir of the whole program are linked to these (-Wl,--wrap), so a platform path
-// such as "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host
-// root. Paths without a colon pass unchanged.
+// The host's C library: fopen, fflush, fclose, fileno, remove, rename, stat and chmod of the
+// whole program are linked to these (-Wl,--wrap), and opendir, readdir and closedir to
+// host/clib/drawer_listings.cpp's, so a platform path such as
+// "ENV:Brindmark/BrindmarkSetup.prefs" reaches the file it stands for under the host root. Paths
+// without a colon pass unchanged.
 //
 // A volume path is found and used in one step: each call works on the drawer the walk down the
 // volume holds open and a name in it (host/core/paths.h), never on a host path that another
@@ -23,20 +24,16 @@
 // can see what a Save cut short at each point leaves behind; Rename:N refuses the Nth rename, as
 // a C library that will not rename onto an existing name does; Fsync makes the flush of a
 // written file fail with EIO, as a failing disk does.
-#include "host/clib.h"
+#include "host/clib/file_calls.h"
 #include "host/clib/volume_files.h"
+#include "host/clib/watched_stream.h"
 #include "host/core/fail.h"
-#include "host/core/names.h"
 #include "host/core/paths.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <initializer_list>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -54,130 +51,19 @@ extern "C" int __real_stat(const char *path, struct stat *status);
 extern "C" int __real_chmod(const char *path, mode_t mode);
 extern "C" int __real_fflush(FILE *file);
 extern "C" int __real_fileno(FILE *file);
-extern "C" DIR *__real_opendir(const char *path);
-extern "C" struct dirent *__real_readdir(DIR *directory);
-extern "C" int __real_closedir(DIR *directory);
 
 using host::LastLink;
 using host::VolumePlace;
 
 namespace {
 
-std::mutex &FileCallsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-// Nothing until a test starts the record.
-std::optional<std::vector<std::string>> &FileCallRecord() {
-    static std::optional<std::vector<std::string>> record;
-    return record;
-}
-
-// Notes one call, its words joined by blanks, while a record is kept.
-void NoteFileCall(std::initializer_list<std::string_view> words, bool succeeded) {
-    std::lock_guard<std::mutex> guard(FileCallsLock());
-    if (!FileCallRecord()) {
-        return;
-    }
-    std::string call;
-    for (std::string_view word : words) {
-        call += call.empty() ? "" : " ";
-        call += word;
-    }
-    FileCallRecord()->push_back(call + (succeeded ? "" : " failed"));
-}
-
 // How much a stream opened for writing takes under AMIGA_HOST_FAIL=DiskFull before the volume
 // is "full": enough that the failure comes part-way through a settings file.
 constexpr size_t DiskFullAfter = 40;
 
-// Under Crash:N, one more file operation: fopen, a write that reaches the file, fclose, rename
-// or remove. The Nth is never carried out; SIGKILL leaves no chance to tidy up, as a power cut.
-// Operations are counted only while Crash is listed, as are refused renames below.
-void CountFileOperation() {
-    if (host::FailureListed("Crash") && host::ShouldFail("Crash")) {
-        std::raise(SIGKILL);
-    }
-}
-
-// A volume's stream that writes, or any under an injected failure: over the file's descriptor,
-// so that each write that reaches the file is seen.
-struct WatchedStream {
-    int descriptor;
-    size_t room;   // what the volume still takes
-    bool unsynced; // what reached the file since it was last synced is not on the disk yet
-};
-
-ssize_t ReadWatchedStream(void *cookie, char *buffer, size_t size) {
-    return read(static_cast<WatchedStream *>(cookie)->descriptor, buffer, size);
-}
-
-// Takes what still fits and refuses the rest, as a full volume does. Each write reaches the file
-// at once, so a crash after it finds it there.
-ssize_t WriteWatchedStream(void *cookie, const char *buffer, size_t size) {
-    CountFileOperation();
-    auto *stream = static_cast<WatchedStream *>(cookie);
-    size_t taken = 0;
-    while (taken < std::min(size, stream->room)) {
-        ssize_t wrote =
-            write(stream->descriptor, buffer + taken, std::min(size, stream->room) - taken);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            break;
-        }
-        taken += static_cast<size_t>(wrote);
-        stream->unsynced = true;
-    }
-    stream->room -= taken;
-    if (taken < size && stream->room == 0) {
-        errno = ENOSPC;
-    }
-    return static_cast<ssize_t>(taken);
-}
-
-int SeekWatchedStream(void *cookie, off64_t *offset, int whence) {
-    off_t at = lseek(static_cast<WatchedStream *>(cookie)->descriptor, *offset, whence);
-    if (at < 0) {
-        return -1;
-    }
-    *offset = at;
-    return 0;
-}
-
-int CloseWatchedStream(void *cookie) {
-    CountFileOperation();
-    auto *stream = static_cast<WatchedStream *>(cookie);
-    int result = close(stream->descriptor);
-    delete stream;
-    return result;
-}
-
-bool OpensForWriting(const char *mode) {
-    return std::strpbrk(mode, "wa+") != nullptr;
-}
-
-// A stream over the descriptor that takes room bytes before it fails with ENOSPC and counts its
-// writes and its close. Under Crash:N a stream for writing is unbuffered, so that every line of
-// a settings file is a write of its own and a crash can come between any two of them. The
-// stream, or nullptr with the descriptor closed.
-FILE *OpenWatchedStream(int descriptor, const char *mode, size_t room, WatchedStream **watched) {
-    // A stream opened for writing has its file to sync at the close, an emptied one too.
-    *watched = new WatchedStream{descriptor, room, true};
-    cookie_io_functions_t functions = {ReadWatchedStream, WriteWatchedStream, SeekWatchedStream,
-                                       CloseWatchedStream};
-    FILE *file = fopencookie(*watched, mode, functions);
-    if (file == nullptr) {
-        close(descriptor);
-        delete *watched;
-        return nullptr;
-    }
-    if (OpensForWriting(mode) && host::FailureListed("Crash")) {
-        std::setvbuf(file, nullptr, _IONBF, 0);
-    }
-    return file;
+std::mutex &StreamsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // The streams open on a volume, until they are closed: the descriptor of the file under each (a
@@ -185,7 +71,7 @@ FILE *OpenWatchedStream(int descriptor, const char *mode, size_t room, WatchedSt
 struct VolumeStream {
     int descriptor;
     std::string path;
-    WatchedStream *watched;
+    host::WatchedStream *watched;
     bool writing;
 };
 
@@ -195,7 +81,7 @@ std::map<FILE *, VolumeStream> &VolumeStreams() {
 }
 
 std::optional<VolumeStream> FindStream(FILE *file, bool forget) {
-    std::lock_guard<std::mutex> guard(FileCallsLock());
+    std::lock_guard<std::mutex> guard(StreamsLock());
     auto found = VolumeStreams().find(file);
     if (found == VolumeStreams().end()) {
         return std::nullopt;
@@ -253,7 +139,7 @@ std::string DrawerOf(const char *path) {
 // Makes a rename into the drawer durable. A file system that cannot sync a directory has nothing
 // to wait for: the rename stands either way, so the outcome is only noted.
 void SyncDrawer(const char *platformPath, int drawer) {
-    NoteFileCall({"fsync", DrawerOf(platformPath)}, fsync(drawer) == 0);
+    host::NoteFileCall({"fsync", DrawerOf(platformPath)}, fsync(drawer) == 0);
 }
 
 // The last name of a volume path, and whether two paths have the same text before it.
@@ -268,8 +154,8 @@ bool SameDrawer(std::string_view a, std::string_view b) {
 
 // A host path is the C library's as it stands. A FIFO opened for reading there never waits.
 FILE *OpenHostFile(const char *path, const char *mode) {
-    return mode[0] == 'r' && !OpensForWriting(mode) ? OpenForReading(path, mode)
-                                                    : __real_fopen(path, mode);
+    return mode[0] == 'r' && !host::WritesTo(mode) ? OpenForReading(path, mode)
+                                                   : __real_fopen(path, mode);
 }
 
 // The descriptor of a volume file, looked up anew when a link came in its name's place meanwhile.
@@ -286,11 +172,11 @@ int OpenOnVolume(const char *path, const char *mode) {
 }
 
 // The stream over a volume file's descriptor: watched when it writes or a failure is injected.
-FILE *OpenVolumeStream(int descriptor, const char *mode, WatchedStream **watched) {
+FILE *OpenVolumeStream(int descriptor, const char *mode, host::WatchedStream **watched) {
     *watched = nullptr;
-    bool full = OpensForWriting(mode) && host::FailureListed("DiskFull");
-    if (OpensForWriting(mode) || host::FailureListed("Crash")) {
-        return OpenWatchedStream(
+    bool full = host::WritesTo(mode) && host::FailureListed("DiskFull");
+    if (host::WritesTo(mode) || host::FailureListed("Crash")) {
+        return host::OpenWatchedStream(
             descriptor, mode, full ? DiskFullAfter : std::numeric_limits<size_t>::max(), watched);
     }
     FILE *file = fdopen(descriptor, mode);
@@ -310,27 +196,13 @@ bool SyncStream(const VolumeStream &stream) {
     }
     bool synced = SyncDescriptor(stream.descriptor) == 0;
     int error = errno;
-    NoteFileCall({"fsync", stream.path}, synced);
+    host::NoteFileCall({"fsync", stream.path}, synced);
     stream.watched->unsynced = !synced;
     errno = error;
     return synced;
 }
 
 } // namespace
-
-namespace host {
-
-void StartFileCallRecord() {
-    std::lock_guard<std::mutex> guard(FileCallsLock());
-    FileCallRecord().emplace();
-}
-
-std::vector<std::string> FileCalls() {
-    std::lock_guard<std::mutex> guard(FileCallsLock());
-    return FileCallRecord().value_or(std::vector<std::string>{});
-}
-
-} // namespace host
 
 extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     // Only the platform's volumes fail; the host's own files (pictures, dumps) are left alone.
@@ -339,19 +211,19 @@ extern "C" FILE *__wrap_fopen(const char *path, const char *mode) {
     }
     // The rename setting is checked on the first file call, not on the first rename only.
     host::RenameReplaces();
-    CountFileOperation();
+    host::CountFileOperation();
     int descriptor = OpenOnVolume(path, mode);
     int error = errno;
-    NoteFileCall({"fopen", path, mode}, descriptor >= 0);
+    host::NoteFileCall({"fopen", path, mode}, descriptor >= 0);
     errno = error;
     if (descriptor < 0) {
         return nullptr;
     }
-    WatchedStream *watched = nullptr;
+    host::WatchedStream *watched = nullptr;
     FILE *file = OpenVolumeStream(descriptor, mode, &watched);
     if (file != nullptr) {
-        std::lock_guard<std::mutex> guard(FileCallsLock());
-        VolumeStreams()[file] = {descriptor, path, watched, OpensForWriting(mode)};
+        std::lock_guard<std::mutex> guard(StreamsLock());
+        VolumeStreams()[file] = {descriptor, path, watched, host::WritesTo(mode)};
     }
     return file;
 }
@@ -370,7 +242,7 @@ extern "C" int __wrap_fclose(FILE *file) {
     if (__real_fclose(file) != 0 && error == 0) {
         error = errno;
     }
-    NoteFileCall({"fclose", stream->path}, error == 0);
+    host::NoteFileCall({"fclose", stream->path}, error == 0);
     errno = error;
     return error == 0 ? 0 : EOF;
 }
@@ -395,11 +267,11 @@ extern "C" int __wrap_remove(const char *path) {
     if (!OnVolume(path)) {
         return __real_remove(path);
     }
-    CountFileOperation();
+    host::CountFileOperation();
     std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Keep);
     int result = place ? host::RemoveVolumeFile(*place) : -1;
     int error = errno;
-    NoteFileCall({"remove", path}, result == 0);
+    host::NoteFileCall({"remove", path}, result == 0);
     errno = error;
     return result;
 }
@@ -410,7 +282,7 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
     if (!OnVolume(from) && !OnVolume(to)) {
         return __real_rename(from, to);
     }
-    CountFileOperation();
+    host::CountFileOperation();
     std::optional<VolumePlace> fromPlace;
     std::optional<VolumePlace> toPlace;
     host::NameAt fromName = {AT_FDCWD, from};
@@ -451,7 +323,7 @@ extern "C" int __wrap_rename(const char *from, const char *to) {
         result = host::RenameVolumeFile(fromName, toName, host::RenameReplaces());
     }
     int error = errno;
-    NoteFileCall({"rename", from, to}, result == 0);
+    host::NoteFileCall({"rename", from, to}, result == 0);
     if (result == 0 && OnVolume(to)) {
         SyncDrawer(to, toName.drawer);
     }
@@ -488,95 +360,4 @@ extern "C" int __wrap_chmod(const char *path, mode_t mode) {
         return fchmod(place->drawer.get(), mode);
     }
     return fchmodat(place->drawer.get(), place->name.c_str(), mode, AT_SYMLINK_NOFOLLOW);
-}
-
-namespace {
-
-// The drawers listed on a volume, each with the entry readdir gave last, in the program's
-// spelling; and on a 32-bit host the other listings' last entries.
-std::map<DIR *, struct dirent> &VolumeDrawers() {
-    static std::map<DIR *, struct dirent> drawers;
-    return drawers;
-}
-
-std::map<DIR *, struct dirent> &HostDrawerEntries() {
-    static std::map<DIR *, struct dirent> entries;
-    return entries;
-}
-
-} // namespace
-
-// opendir of a volume path lists the drawer it names: ENOENT when there is none, ENOTDIR for a
-// file.
-extern "C" DIR *__wrap_opendir(const char *path) {
-    if (!OnVolume(path)) {
-        return __real_opendir(path);
-    }
-    std::optional<VolumePlace> place = host::FindVolumePlace(path, LastLink::Follow);
-    if (!place) {
-        return nullptr;
-    }
-    if (!place->found || !S_ISDIR(place->found->st_mode)) {
-        errno = place->found ? ENOTDIR : ENOENT;
-        return nullptr;
-    }
-    int descriptor = openat(place->drawer.get(), place->name.empty() ? "." : place->name.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR *directory = descriptor >= 0 ? fdopendir(descriptor) : nullptr;
-    if (directory == nullptr) {
-        int error = errno;
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-        errno = error;
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> guard(FileCallsLock());
-    VolumeDrawers()[directory] = {};
-    return directory;
-}
-
-// Every entry of a volume's drawer in the program's spelling, links as they are; one whose
-// spelling would not fit an entry's name is left out, since no name the program gives could be
-// its. Entries are read wide: a 32-bit C library gives up on one whose number or place in the
-// drawer does not fit its struct dirent (EOVERFLOW), as on a large disk, and the platform's
-// readdir never does; the program wants the names. The entry stays until the listing's next
-// readdir.
-extern "C" struct dirent *__wrap_readdir(DIR *directory) {
-    struct dirent *shown = nullptr;
-    bool onVolume = false;
-    {
-        std::lock_guard<std::mutex> guard(FileCallsLock());
-        auto found = VolumeDrawers().find(directory);
-        onVolume = found != VolumeDrawers().end();
-        shown = onVolume ? &found->second : nullptr;
-        if (!onVolume) {
-            if constexpr (sizeof(struct dirent) == sizeof(struct dirent64)) {
-                return __real_readdir(directory);
-            }
-            shown = &HostDrawerEntries()[directory];
-        }
-    }
-    while (const struct dirent64 *entry = readdir64(directory)) {
-        std::string name = onVolume ? host::PlatformName(entry->d_name) : entry->d_name;
-        if (name.size() >= sizeof shown->d_name) {
-            continue;
-        }
-        shown->d_ino = static_cast<ino_t>(entry->d_ino);
-        shown->d_off = static_cast<off_t>(entry->d_off);
-        shown->d_reclen = sizeof *shown;
-        shown->d_type = entry->d_type;
-        std::memcpy(shown->d_name, name.c_str(), name.size() + 1);
-        return shown;
-    }
-    return nullptr;
-}
-
-extern "C" int __wrap_closedir(DIR *directory) {
-    {
-        std::lock_guard<std::mutex> guard(FileCallsLock());
-        VolumeDrawers().erase(directory);
-        HostDrawerEntries().erase(directory);
-    }
-    return __real_closedir(directory);
 }

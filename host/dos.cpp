@@ -54,6 +54,13 @@ std::set<FileLock *> &Locks() {
     return locks;
 }
 
+// A new lock on the open object, held until its UnLock.
+BPTR HoldLock(Descriptor object, LONG accessMode) {
+    auto *lock = new FileLock{std::move(object), accessMode};
+    Locks().insert(lock);
+    return reinterpret_cast<BPTR>(lock);
+}
+
 BPTR Lock(CONST_STRPTR name, LONG accessMode) {
     if (name == nullptr) {
         return ZERO;
@@ -62,9 +69,7 @@ BPTR Lock(CONST_STRPTR name, LONG accessMode) {
     if (!object) {
         return ZERO;
     }
-    auto *lock = new FileLock{std::move(object), accessMode};
-    Locks().insert(lock);
-    return reinterpret_cast<BPTR>(lock);
+    return HoldLock(std::move(object), accessMode);
 }
 
 // The lock, which a call that takes one may be given only while it is held.
@@ -89,9 +94,7 @@ BPTR DupLock(BPTR lock) {
     if (!object) {
         return ZERO;
     }
-    auto *copy = new FileLock{std::move(object), SHARED_LOCK};
-    Locks().insert(copy);
-    return reinterpret_cast<BPTR>(copy);
+    return HoldLock(std::move(object), SHARED_LOCK);
 }
 
 // The process's current drawer is the host's working directory too, so that a name without a

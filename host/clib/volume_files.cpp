@@ -19,14 +19,15 @@
 #include <unistd.h>
 
 namespace host {
-namespace {
-
-// How often an open starts over when the file it opened was taken away before it held it.
-constexpr int OpenTries = 8;
 
 bool WritesTo(const char *mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
 }
+
+namespace {
+
+// How often an open starts over when the file it opened was taken away before it held it.
+constexpr int OpenTries = 8;
 
 // The open flags of an fopen mode: "r", "w" or "a", then any of "+", "b", "x" and "e".
 int OpenFlags(const char *mode) {

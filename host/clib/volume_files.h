@@ -6,6 +6,9 @@
 
 namespace host {
 
+// Whether fopen's mode writes to the file.
+bool WritesTo(const char *mode);
+
 // Opens the file at a place of a volume for fopen's mode: its descriptor, or -1 with errno set.
 // What is neither file nor drawer is refused (ENXIO), and so is a drawer (EISDIR), before
 // anything waits on it; a file whose owner may not read it is not opened for reading, nor one he

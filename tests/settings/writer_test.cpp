@@ -60,6 +60,46 @@ std::vector<std::string> Entries(const std::filesystem::path &directory) {
     return names;
 }
 
+// A process that reads the live copy as the editor does at its start, over and over until the
+// file "stop" stands in the root: every reading must be one writer's whole record, its stack and
+// logo together.
+pid_t StartReader(const fs::path &root, const std::string logos[], const int32_t stacks[],
+                  int writers) {
+    pid_t reader = fork();
+    if (reader != 0) {
+        return reader;
+    }
+    long readings = 0;
+    while (!fs::exists(root / "stop")) {
+        ResetSettings();
+        LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
+        bool whole = false;
+        for (int w = 0; w < writers; ++w) {
+            whole = whole || (Settings.stack == stacks[w] && Settings.logoPath != nullptr &&
+                              Settings.logoPath == logos[w]);
+        }
+        if (!whole) {
+            TempRoot::Write(root / "seen",
+                            "stack " + std::to_string(Settings.stack) + ", logo " +
+                                (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
+            _exit(1);
+        }
+        ++readings;
+    }
+    _exit(readings > 10 ? 0 : 2);
+}
+
+// Stops the reader and checks that it read often, and never anything but a whole record.
+void StopReader(const fs::path &root, pid_t reader) {
+    TempRoot::Write(root / "stop", "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1)
+        << "a reading was no writer's record: " << TempRoot::Read(root / "seen").substr(0, 40);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+}
+
 // Whether the volumes' rename replaces a name (AMIGA_HOST_RENAME=posix) or, as the platform's,
 // never does; the suite runs under both.
 bool RenameReplaces() {
@@ -462,24 +502,7 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
     std::fflush(nullptr);
 
-    pid_t reader = fork();
-    if (reader == 0) {
-        fs::path stop = root.path() / "stop";
-        long readings = 0;
-        while (!fs::exists(stop)) {
-            ResetSettings();
-            LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-            int which = Settings.stack == stacks[0] ? 0 : Settings.stack == stacks[1] ? 1 : -1;
-            if (which < 0 || Settings.logoPath == nullptr || Settings.logoPath != logos[which]) {
-                TempRoot::Write(root.path() / "seen",
-                                "stack " + std::to_string(Settings.stack) + ", logo " +
-                                    (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
-                _exit(1);
-            }
-            ++readings;
-        }
-        _exit(readings > 10 ? 0 : 2);
-    }
+    pid_t reader = StartReader(root.path(), logos, stacks, 2);
     const fs::path failures[2] = {root.path() / "failed-0", root.path() / "failed-1"};
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
@@ -513,13 +536,7 @@ TEST_F(WriterTest, TwoWritersAtOnceNeverMixTheirFiles) {
                 << line;
         }
     }
-    TempRoot::Write(root.path() / "stop", "");
-    int status = 0;
-    waitpid(reader, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 1)
-        << "a reading was neither record: " << TempRoot::Read(root.path() / "seen").substr(0, 40);
-    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    StopReader(root.path(), reader);
     // A backup the reader held at the moment of its removal stays; the next write takes it away.
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
@@ -604,31 +621,8 @@ TEST_F(WriterTest, SeveralWritersSomeKilledAndAReaderAtOnce) {
     Settings.stack = stacks[0];
     ASSERT_EQ(WriteSettings(LiveSettings), 1);
     std::fflush(nullptr);
-    const fs::path stop = root.path() / "stop";
 
-    pid_t reader = fork();
-    if (reader == 0) {
-        long readings = 0;
-        while (!fs::exists(stop)) {
-            ResetSettings();
-            LoadSettings("ENV:Brindmark/BrindmarkSetup.prefs");
-            int which = -1;
-            for (int w = 0; w < Writers; ++w) {
-                if (Settings.stack == stacks[w] && Settings.logoPath != nullptr &&
-                    Settings.logoPath == logos[w]) {
-                    which = w;
-                }
-            }
-            if (which < 0) {
-                TempRoot::Write(root.path() / "seen",
-                                "stack " + std::to_string(Settings.stack) + ", logo " +
-                                    (Settings.logoPath != nullptr ? Settings.logoPath : "none"));
-                _exit(1);
-            }
-            ++readings;
-        }
-        _exit(readings > 10 ? 0 : 2);
-    }
+    pid_t reader = StartReader(root.path(), logos, stacks, Writers);
     pid_t writers[Writers];
     for (int w = 0; w < Writers; ++w) {
         const fs::path said = root.path() / ("said-" + std::to_string(w));
@@ -669,13 +663,7 @@ TEST_F(WriterTest, SeveralWritersSomeKilledAndAReaderAtOnce) {
             << "writer " << w << ": " << WEXITSTATUS(status) << " saves refused: "
             << TempRoot::Read(root.path() / ("said-" + std::to_string(w))).substr(0, 200);
     }
-    TempRoot::Write(stop, "");
-    int status = 0;
-    waitpid(reader, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 1) << "a reading was no writer's record: "
-                                      << TempRoot::Read(root.path() / "seen").substr(0, 40);
-    EXPECT_NE(WEXITSTATUS(status), 2) << "the reader hardly read";
+    StopReader(root.path(), reader);
     RepairSettingsFile(LiveSettings);
     EXPECT_EQ(Entries(root.livePrefs().parent_path()),
               std::vector<std::string>{"BrindmarkSetup.prefs"});
